@@ -52,17 +52,12 @@ InteractionKind choose_interaction(float r2, const Coefficients& c) {
   return InteractionKind::Incoherent;
 }
 
-namespace {
-
-// Linear interpolation of S(x) at q, from the first row from row 2 on above q.
 float incoherent_function(const ScatteringTable& t, float q) {
   const int k = first_row_above(t.xfs_x, 2, XFS_ROWS, q);
   return to_float((wide(t.xfs_incoh[k]) - t.xfs_incoh[k - 1]) /
                       (wide(t.xfs_x[k]) - t.xfs_x[k - 1]) * (wide(q) - t.xfs_x[k - 1]) +
                   t.xfs_incoh[k - 1]);
 }
-
-}  // namespace
 
 ScatterResult sample_incoherent(Generator& gen, const ScatteringTable& table, float energy) {
   const double E = energy;

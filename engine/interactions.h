@@ -48,6 +48,10 @@ struct Azimuth {
 // the last two rows; a loaded table reaches above every photon energy).
 Coefficients lookup_coefficients(const MaterialTable& table, float energy);
 
+// The incoherent scattering function S at momentum transfer q (1/Angstrom),
+// linearly interpolated from the first row from row 2 on above q.
+float incoherent_function(const ScatteringTable& table, float q);
+
 // r2 < p_photo: photoelectric; below p_photo_coherent: coherent; else incoherent.
 InteractionKind choose_interaction(float r2, const Coefficients& c);
 
