@@ -15,12 +15,15 @@ namespace lumora {
 constexpr int MIX_CAPACITY = 80;  // rows the material table can hold
 constexpr int XFS_ROWS = 45;      // rows of Water.xfs
 
+// The columns of the material table's coefficients, as the file orders them.
+enum CoefficientColumn : int { COHERENT = 1, INCOHERENT = 2, PHOTOELECTRIC = 3 };
+
 // Water.mix: mass interaction coefficients of the phantom material.
 struct MaterialTable {
   float mix_density = 0;  // g/cm^3
   std::int32_t mix_count = 0;
   std::array<float, MIX_CAPACITY + 1> mix_energy{};  // keV (the file holds MeV)
-  // mix_coef[j][i], cm^2/g: j = 1 coherent, 2 incoherent, 3 photoelectric.
+  // mix_coef[j][i], cm^2/g, for the column j (a CoefficientColumn) and row i.
   std::array<std::array<float, MIX_CAPACITY + 1>, 4> mix_coef{};
   // Natural logarithms of the energies and coefficients for the log-log
   // interpolation, derived once at load: each is ln of the float value in
