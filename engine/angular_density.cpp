@@ -117,12 +117,20 @@ ScatterDensities make_scatter_densities(const ScatteringTable& table) {
   return d;
 }
 
+double incoherent_norm_at(const ScatterDensities& d, double energy) {
+  return interpolate(d.incoherent_norm, d, energy);
+}
+
+double coherent_norm_at(const ScatterDensities& d, double energy) {
+  return interpolate(d.coherent_norm, d, energy);
+}
+
 double incoherent_density(const ScatterDensities& d, double energy, double mu) {
-  return incoherent_weight(d.table, energy, mu) / interpolate(d.incoherent_norm, d, energy);
+  return incoherent_weight(d.table, energy, mu) / incoherent_norm_at(d, energy);
 }
 
 double coherent_density(const ScatterDensities& d, double energy, double mu) {
-  return coherent_weight(d.table, energy, mu) / interpolate(d.coherent_norm, d, energy);
+  return coherent_weight(d.table, energy, mu) / coherent_norm_at(d, energy);
 }
 
 }  // namespace lumora

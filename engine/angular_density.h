@@ -45,6 +45,10 @@ double coherent_weight(const ScatteringTable& table, double energy, double mu);
 double incoherent_norm(const ScatteringTable& table, double energy);
 double coherent_norm(const ScatteringTable& table, double energy);
 
+// The tabulated normalisations, interpolated linearly in energy.
+double incoherent_norm_at(const ScatterDensities& d, double energy);
+double coherent_norm_at(const ScatterDensities& d, double energy);
+
 // The normalised densities per unit cos(theta), with the tabulated normalisation.
 double incoherent_density(const ScatterDensities& d, double energy, double mu);
 double coherent_density(const ScatterDensities& d, double energy, double mu);

@@ -101,8 +101,8 @@ BinStart bin_start(const MaterialTable& material, float bin_energy) {
 }
 
 template <class G>
-std::optional<PhotonState> follow_photon(G& gen, const PhysicsTables& tables,
-                                         const BinStart& start) {
+std::optional<PhotonState> follow_photon(G& gen, const PhysicsTables& tables, const BinStart& start,
+                                         const ScatterHook* hook) {
   const PhantomGeometry& g = tables.geometry;
   PhotonState p;
   p.energy = start.energy;
@@ -130,8 +130,12 @@ std::optional<PhotonState> follow_photon(G& gen, const PhysicsTables& tables,
         z1 > g.z_max) {
       return p;  // still as it set out on this flight
     }
+    const InteractionKind kind = choose_interaction(path.r2, c);
+    if (hook && kind != InteractionKind::Photoelectric) {
+      hook->on_scatter(hook->context, {x1, y1, z1, flight, p.energy, kind});
+    }
     ScatterResult scatter;
-    switch (choose_interaction(path.r2, c)) {
+    switch (kind) {
       case InteractionKind::Photoelectric:
         return std::nullopt;
       case InteractionKind::Coherent:
@@ -161,9 +165,9 @@ void run_history(Generator& gen, const PhysicsTables& tables, ImageTally& tally,
 
 template void sample_source(Generator&, const PhysicsTables&, PhotonState&);
 template void sample_source(PhiloxStream&, const PhysicsTables&, PhotonState&);
-template std::optional<PhotonState> follow_photon(Generator&, const PhysicsTables&,
-                                                  const BinStart&);
+template std::optional<PhotonState> follow_photon(Generator&, const PhysicsTables&, const BinStart&,
+                                                  const ScatterHook*);
 template std::optional<PhotonState> follow_photon(PhiloxStream&, const PhysicsTables&,
-                                                  const BinStart&);
+                                                  const BinStart&, const ScatterHook*);
 
 }  // namespace lumora

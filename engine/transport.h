@@ -97,9 +97,27 @@ BinStart bin_start(const MaterialTable& material, float bin_energy);
 // below ENERGY_CUTOFF or leaves the phantom. A photon that leaves is returned
 // as it set out on its last flight (start point, direction, energy, image
 // kind), for the caller to score; otherwise nothing.
+// A coherent or incoherent scattering as it happens: where, the direction
+// and energy the photon arrived with, and which kind.
+struct ScatterEvent {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+  Direction incoming;
+  float energy = 0;  // keV, before the scattering
+  InteractionKind kind = InteractionKind::Coherent;
+};
+
+// Called at every scattering before its angle is drawn (an estimator may
+// draw numbers of its own from the history's generator).
+struct ScatterHook {
+  void (*on_scatter)(void* context, const ScatterEvent& event) = nullptr;
+  void* context = nullptr;
+};
+
 template <class G>
-std::optional<PhotonState> follow_photon(G& gen, const PhysicsTables& tables,
-                                         const BinStart& start);
+std::optional<PhotonState> follow_photon(G& gen, const PhysicsTables& tables, const BinStart& start,
+                                         const ScatterHook* hook = nullptr);
 
 // The exact engine's history: follow_photon on its generator, an escape
 // through the exit face scored in `tally`.

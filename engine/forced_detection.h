@@ -1,0 +1,78 @@
+#pragma once
+
+#include <vector>
+
+#include "angular_density.h"
+#include "primary_image.h"
+#include "transport.h"
+
+namespace lumora {
+
+// Forced detection of scattered photons (the next-event estimator of the
+// exit plane). At every coherent or incoherent scattering it adds to the
+// scatter image the expected energy the scattered photon carries across the
+// exit face on its next flight: per unit area of the exit plane at a point at
+// distance r whose direction makes cos(theta) with the incoming direction,
+//
+//   f = p(cos theta; E) / (2 pi) * (z_exit - z) / r^3 * exp(-mu(E') rho r) * E',
+//
+// with p the sampler's own angular density, E' the energy after the
+// scattering (E for coherent, Compton's for incoherent; below the cut-off
+// nothing), and (z_exit - z) / r^3 the solid angle per unit area. The flight
+// then continues as an analog history, and a photon crossing the exit face
+// scores nothing, except after a scattering within `near_exit` of the exit
+// plane: there the 1 / r^2 peak of f would give the estimator an unbounded
+// variance, so such a scattering scores nothing forced and its next flight is
+// scored as in analog transport. Either choice per event has the same
+// expectation, so the image is unbiased.
+//
+// The integral of f over each pixel is estimated without bias on square
+// tiles that partition the exit face: each tile's f is evaluated at one
+// uniform point in it, times the tile's area, and added to the pixel holding
+// that point (the point's place within the tile is drawn once per event).
+// Tiles are as large as the smoothness of f allows: a tile of 30 pixels a
+// side is split into tiles of 10, those into 2 and 1, until a tile's side is
+// at most `tile_per_distance` times its nearest distance from the event. An
+// event then costs tens to hundreds of evaluations, not 22,500.
+// Scatterings whose best transmission to the plane, exp(-mu(E) rho d), is
+// below `roulette_below` are played by Russian roulette with that ratio as
+// the survival probability and its inverse as weight.
+struct ForcedSettings {
+  double near_exit = 0.5;          // cm
+  double tile_per_distance = 0.5;  // largest tile side (cm) per cm of distance from the event
+  double roulette_below = 1e-3;
+};
+
+// What the estimator reads: the angular densities, the total attenuation
+// mu rho (1/cm) tabulated every MU_ENERGY_STEP keV from the cut-off (linear
+// interpolation of the log-log table, well within 1e-4), the geometry and
+// the settings.
+constexpr double MU_ENERGY_STEP = 0.01;
+
+struct ForcedTables {
+  ScatterDensities densities;
+  std::vector<double> mu_rho;
+  PhantomGeometry geometry;
+  ForcedSettings settings;
+};
+
+ForcedTables make_forced_tables(const PhysicsTables& tables, const ForcedSettings& settings = {});
+
+// mu_total rho at `energy` from the table.
+double attenuation_at(const ForcedTables& forced, double energy);
+
+// Adds the forced-detection estimate of one scattering to `scatter`
+// (keV per pixel), drawing the tile grid's shift (and the roulette) from `gen`.
+template <class G>
+void score_forced(G& gen, const ForcedTables& forced, const ScatterEvent& event,
+                  PixelImage& scatter);
+
+// One history of the forced mode: the photon of the bin followed as in
+// analog transport, every scattering scored by score_forced, and a last
+// flight that began at a scattering within near_exit of the exit plane
+// scored where it crosses it.
+template <class G>
+void run_forced_history(G& gen, const PhysicsTables& tables, const ForcedTables& forced,
+                        const BinStart& start, PixelImage& scatter);
+
+}  // namespace lumora
