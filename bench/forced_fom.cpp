@@ -1,0 +1,145 @@
+// Figure of merit 1 / (sigma^2 t) of the scatter image in the central 5 x 5
+// blocks of 10 x 10 pixels (the central 10 cm x 10 cm), forced detection
+// against analog transport, on one thread each, for a single-energy beam
+// through the full 20 cm block. sigma is the relative spread of five runs
+// with different seeds; t is the CPU time of one run.
+//
+//   forced_fom [energy_keV] [analog_histories] [forced_histories] [near_exit_cm]
+//              [tile_per_distance]
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "forced_detection.h"
+#include "philox_stream.h"
+#include "tally.h"
+
+namespace lumora {
+namespace {
+
+constexpr int kSeeds = 5;
+
+// The central 5 x 5 blocks (pixels 51..100 each way) of one image, per history.
+std::vector<double> central_blocks(const PixelImage& image, double histories) {
+  std::vector<double> b(25, 0.0);
+  for (int iy = 50; iy < 100; ++iy) {
+    for (int ix = 50; ix < 100; ++ix) {
+      b[(ix - 50) / 10 + 5 * ((iy - 50) / 10)] += image[ix + IMAGE_SIZE * iy] / histories;
+    }
+  }
+  return b;
+}
+
+struct Runs {
+  std::vector<std::vector<double>> blocks;  // per seed
+  double seconds = 0;                       // mean CPU time of one run
+};
+
+template <class Run>
+Runs runs(Run run) {
+  Runs r;
+  for (int seed = 1; seed <= kSeeds; ++seed) {
+    const std::clock_t start = std::clock();
+    r.blocks.push_back(run(seed));
+    r.seconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC / kSeeds;
+  }
+  return r;
+}
+
+// Relative variances of one run per block and of the 5 x 5 sum; means as well.
+struct Spread {
+  std::vector<double> mean, rel_var;
+};
+
+Spread spread(const Runs& r) {
+  Spread s;
+  for (int k = 0; k <= 25; ++k) {
+    double sum = 0, sum2 = 0;
+    for (const auto& b : r.blocks) {
+      double v = 0;
+      if (k == 25) {
+        for (double x : b) v += x;
+      } else {
+        v = b[k];
+      }
+      sum += v;
+      sum2 += v * v;
+    }
+    const double mean = sum / kSeeds;
+    s.mean.push_back(mean);
+    s.rel_var.push_back((sum2 / kSeeds - mean * mean) * kSeeds / (kSeeds - 1) / (mean * mean));
+  }
+  return s;
+}
+
+int run(int argc, char** argv) {
+  const float energy = argc > 1 ? std::strtof(argv[1], nullptr) : 60.0f;
+  const long analog_n = argc > 2 ? std::atol(argv[2]) : 400000;
+  const long forced_n = argc > 3 ? std::atol(argv[3]) : 40000;
+  PhysicsTables tables;
+  tables.material = load_material_table(LUMORA_DATA "/Water.mix");
+  tables.scattering = load_scattering_table(LUMORA_DATA "/Water.xfs");
+  tables.geometry = make_geometry();
+  tables.entries = make_entry_tables(tables.geometry);
+  const BinStart start = bin_start(tables.material, energy);
+  ForcedSettings settings;
+  if (argc > 4) settings.near_exit = std::atof(argv[4]);
+  if (argc > 5) settings.tile_per_distance = std::atof(argv[5]);
+  const ForcedTables forced = make_forced_tables(tables, settings);
+  const int bin = static_cast<int>(energy * 2);
+
+  const Runs analog = runs([&](int seed) {
+    ImageTally tally;
+    for (long n = 0; n < analog_n; ++n) {
+      PhiloxStream gen = history_stream(seed, bin, n);
+      if (const auto exit = follow_photon(gen, tables, start)) {
+        score_exit(tally, tables.geometry, *exit);
+      }
+    }
+    PixelImage image = make_pixel_image();
+    for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
+      for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
+        image[(ix - 1) + IMAGE_SIZE * (iy - 1)] = tally.at(2, ix, iy);
+      }
+    }
+    return central_blocks(image, analog_n);
+  });
+  const Runs fd = runs([&](int seed) {
+    PixelImage image = make_pixel_image();
+    for (long n = 0; n < forced_n; ++n) {
+      PhiloxStream gen = history_stream(100 + seed, bin, n);
+      run_forced_history(gen, tables, forced, start, image);
+    }
+    return central_blocks(image, forced_n);
+  });
+  const Spread a = spread(analog), f = spread(fd);
+  std::printf("%.1f keV: analog %ld histories %.2f s, forced %ld histories %.2f s (CPU, one run)\n",
+              energy, analog_n, analog.seconds, forced_n, fd.seconds);
+  std::vector<double> gains;
+  for (int k = 0; k < 25; ++k) {
+    gains.push_back((a.rel_var[k] * analog.seconds) / (f.rel_var[k] * fd.seconds));
+  }
+  std::vector<double> sorted = gains;
+  std::sort(sorted.begin(), sorted.end());
+  double mean_ratio = 0;
+  for (int k = 0; k < 25; ++k) mean_ratio += f.mean[k] / a.mean[k] / 25;
+  std::printf("FOM gain per block: median %.1f, min %.1f, max %.1f\n", sorted[12], sorted[0],
+              sorted[24]);
+  std::printf("FOM gain of the 5 x 5 sum: %.1f\n",
+              (a.rel_var[25] * analog.seconds) / (f.rel_var[25] * fd.seconds));
+  std::printf("forced / analog, mean over the blocks %.4f, of the sum %.4f\n", mean_ratio,
+              f.mean[25] / a.mean[25]);
+  std::printf("relative sigma of one run, median block: analog %.4f forced %.4f\n",
+              std::sqrt(a.rel_var[12]), std::sqrt(f.rel_var[12]));
+  return 0;
+}
+
+}  // namespace
+}  // namespace lumora
+
+int main(int argc, char** argv) {
+  return lumora::run(argc, argv);
+}
