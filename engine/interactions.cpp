@@ -1,6 +1,5 @@
 #include "interactions.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cmath>
 
@@ -9,25 +8,11 @@
 
 namespace lumora {
 
-namespace {
-
-// The first row from row `first` on below `end` whose value exceeds `value`,
-// or `end` if there is none: the row a linear search from `first` stops at.
-// The columns searched ascend (the loaders check it), so a binary search finds
-// that same row.
-template <std::size_t N>
-int first_row_above(const std::array<float, N>& column, int first, int end, float value) {
-  const auto row = std::upper_bound(column.begin() + first, column.begin() + end, value);
-  return static_cast<int>(row - column.begin());
-}
-
-}  // namespace
-
 Coefficients lookup_coefficients(const MaterialTable& table, float energy) {
   const float lnE = to_float(std::log(wide(energy)));
   // The loaded table always has a row above the highest photon energy; the
   // bound keeps other energies on its last pair.
-  const int k = first_row_above(table.mix_energy, 2, table.mix_count, energy);
+  const int k = first_row_above(table.mix_energy, 2, table.mix_count, table.energy_grid, energy);
   assert(k >= 2 && k <= table.mix_count);
   const float eK = table.ln_energy[k];
   const float eK1 = table.ln_energy[k - 1];
@@ -56,7 +41,7 @@ InteractionKind choose_interaction(float r2, const Coefficients& c) {
 }
 
 float incoherent_function(const ScatteringTable& t, float q) {
-  const int k = first_row_above(t.xfs_x, 2, XFS_ROWS, q);
+  const int k = first_row_above(t.xfs_x, 2, XFS_ROWS, t.x_grid, q);
   assert(k >= 2 && k <= XFS_ROWS);
   return to_float((wide(t.xfs_incoh[k]) - t.xfs_incoh[k - 1]) /
                       (wide(t.xfs_x[k]) - t.xfs_x[k - 1]) * (wide(q) - t.xfs_x[k - 1]) +
@@ -112,7 +97,7 @@ ScatterResult sample_coherent(G& gen, const ScatteringTable& table, float energy
   float c;
   for (;;) {
     const float r = to_float(wide(next_uniform(gen)) * table.xfs_cum_last);
-    const int k = first_row_above(table.xfs_cum, 2, XFS_ROWS, r);
+    const int k = first_row_above(table.xfs_cum, 2, XFS_ROWS, table.cum_grid, r);
     assert(k >= 2 && k <= XFS_ROWS);
     const float x =
         to_float((wide(table.xfs_x[k]) - table.xfs_x[k - 1]) * (wide(r) - table.xfs_cum[k - 1]) /

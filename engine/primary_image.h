@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "transport.h"
-#include "workers.h"
+#include "parallel_run.h"
 
 namespace lumora {
 

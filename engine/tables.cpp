@@ -204,7 +204,8 @@ MaterialTable load_material_table(const std::filesystem::path& file) {
       m.ln_coef[j][i] = static_cast<float>(std::log(static_cast<double>(m.mix_coef[j][i])));
     }
   }
-  check_absorption(f, m);  // with the lookup the run uses, logarithms included
+  m.energy_grid = make_row_grid(m.mix_energy, 2, m.mix_count);
+  check_absorption(f, m);  // with the lookup the run uses, logarithms and grid included
   return m;
 }
 
@@ -241,6 +242,8 @@ ScatteringTable load_scattering_table(const std::filesystem::path& file) {
   }
   t.xfs_cum_last = t.xfs_cum[XFS_ROWS];
   check_scattering_table(f, t, top);
+  t.x_grid = make_row_grid(t.xfs_x, 2, XFS_ROWS);
+  t.cum_grid = make_row_grid(t.xfs_cum, 2, XFS_ROWS);
   return t;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "energy_bins.h"
+#include "row_grid.h"
 #include "run_time_error.h"
 
 namespace lumora {
@@ -30,6 +31,7 @@ struct MaterialTable {
   // double, rounded to float, exactly the value an interpolation would compute.
   std::array<float, MIX_CAPACITY + 1> ln_energy{};
   std::array<std::array<float, MIX_CAPACITY + 1>, 4> ln_coef{};
+  RowGrid energy_grid;  // over mix_energy rows 2 .. mix_count - 1, for the lookup
 };
 
 // Water.xfs: momentum transfer x = sin(theta/2)/lambda (1/Angstrom), coherent
@@ -42,6 +44,8 @@ struct ScatteringTable {
   std::array<float, XFS_ROWS + 1> xfs_cum{};
   float xfs_incoh_max = 0;  // S of the last row
   float xfs_cum_last = 0;   // last row of xfs_cum, 1 for a usable table
+  RowGrid x_grid;           // over xfs_x rows 2 .. XFS_ROWS - 1, for the S(x) search
+  RowGrid cum_grid;         // over xfs_cum rows 2 .. XFS_ROWS - 1, for the coherent sampler
 };
 
 // P_Spectrum.dat: relative photon fluence per energy bin, normalised to sum 1.
