@@ -5,7 +5,7 @@
 // with different seeds; t is the CPU time of one run.
 //
 //   forced_fom [energy_keV] [analog_histories] [forced_histories] [near_exit_cm]
-//              [tile_per_distance]
+//              [tile_per_distance] [score_probability]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -88,6 +88,7 @@ int run(int argc, char** argv) {
   ForcedSettings settings;
   if (argc > 4) settings.near_exit = std::atof(argv[4]);
   if (argc > 5) settings.tile_per_distance = std::atof(argv[5]);
+  if (argc > 6) settings.score_probability = std::atof(argv[6]);
   const ForcedTables forced = make_forced_tables(tables, settings);
   const int bin = static_cast<int>(energy * 2);
 
@@ -108,12 +109,12 @@ int run(int argc, char** argv) {
     return central_blocks(image, analog_n);
   });
   const Runs fd = runs([&](int seed) {
-    PixelImage image = make_pixel_image();
+    ForcedTally tally;
     for (long n = 0; n < forced_n; ++n) {
       PhiloxStream gen = history_stream(100 + seed, bin, n);
-      run_forced_history(gen, tables, forced, start, image);
+      run_forced_history(gen, tables, forced, start, static_cast<int>(n % BATCHES), tally);
     }
-    return central_blocks(image, forced_n);
+    return central_blocks(forced_scatter(tally).image, forced_n);
   });
   const Spread a = spread(analog), f = spread(fd);
   std::printf("%.1f keV: analog %ld histories %.2f s, forced %ld histories %.2f s (CPU, one run)\n",

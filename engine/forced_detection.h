@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "angular_density.h"
+#include "forced_tally.h"
 #include "primary_image.h"
 #include "transport.h"
 
@@ -26,21 +27,22 @@ namespace lumora {
 // scored as in analog transport. Either choice per event has the same
 // expectation, so the image is unbiased.
 //
-// The integral of f over each pixel is estimated without bias on square
-// tiles that partition the exit face: each tile's f is evaluated at one
-// uniform point in it, times the tile's area, and added to the pixel holding
-// that point (the point's place within the tile is drawn once per event).
-// Tiles are as large as the smoothness of f allows: a tile of 30 pixels a
-// side is split into tiles of 10, those into 2 and 1, until a tile's side is
-// at most `tile_per_distance` times its nearest distance from the event. An
-// event then costs tens to hundreds of evaluations, not 22,500.
+// The integral of f over the exit face is taken deterministically on the
+// blocks of forced_tally.h: a block of 30 pixels a side is split into blocks of
+// 10, those into 2 and 1, until a block's side is at most `tile_per_distance`
+// times its nearest distance from the event; each block's integral is the
+// 2 x 2-point Gauss-Legendre product rule (exact to fourth order in the
+// block's side over the distance) and goes to that block's sum. An event then
+// costs tens of evaluations, not 22,500, and no random number.
 // Scatterings whose best transmission to the plane, exp(-mu(E) rho d), is
 // below `roulette_below` are played by Russian roulette with that ratio as
-// the survival probability and its inverse as weight.
+// the survival probability and its inverse as weight; and each scattering is
+// scored with probability `score_probability` only, weighted by its inverse.
 struct ForcedSettings {
   double near_exit = 0.5;          // cm
-  double tile_per_distance = 0.5;  // largest tile side (cm) per cm of distance from the event
+  double tile_per_distance = 1.0;  // largest block side (cm) per cm of distance from the event
   double roulette_below = 1e-3;
+  double score_probability = 1.0;
 };
 
 // What the estimator reads: the angular densities, the total attenuation
@@ -61,18 +63,13 @@ ForcedTables make_forced_tables(const PhysicsTables& tables, const ForcedSetting
 // mu_total rho at `energy` from the table.
 double attenuation_at(const ForcedTables& forced, double energy);
 
-// Adds the forced-detection estimate of one scattering to `scatter`
-// (keV per pixel), drawing the tile grid's shift (and the roulette) from `gen`.
-template <class G>
-void score_forced(G& gen, const ForcedTables& forced, const ScatterEvent& event,
-                  PixelImage& scatter);
-
 // One history of the forced mode: the photon of the bin followed as in
-// analog transport, every scattering scored by score_forced, and a last
+// analog transport, every scattering's estimate added to batch `batch` of
+// `tally` (the roulette and the scoring choice drawn from `gen`), and a last
 // flight that began at a scattering within near_exit of the exit plane
 // scored where it crosses it.
 template <class G>
 void run_forced_history(G& gen, const PhysicsTables& tables, const ForcedTables& forced,
-                        const BinStart& start, PixelImage& scatter);
+                        const BinStart& start, int batch, ForcedTally& tally);
 
 }  // namespace lumora

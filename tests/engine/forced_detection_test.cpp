@@ -79,11 +79,12 @@ void expect_forced_matches_analog(float energy, const ForcedSettings& settings) 
     return image;
   });
   const BlockEstimate fd = estimate(kBatches, [&](int batch) {
-    PixelImage image = make_pixel_image();
+    ForcedTally tally;
     for (int n = 0; n < 4000; ++n) {
       PhiloxStream gen = history_stream(8, batch, n);
-      run_forced_history(gen, tables, forced, start, image);
+      run_forced_history(gen, tables, forced, start, n % BATCHES, tally);
     }
+    PixelImage image = forced_scatter(tally).image;
     for (double& v : image) v /= 4000.0;
     return image;
   });
