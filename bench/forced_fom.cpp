@@ -5,7 +5,7 @@
 // with different seeds; t is the CPU time of one run.
 //
 //   forced_fom [energy_keV] [analog_histories] [forced_histories] [near_exit_cm]
-//              [tile_per_distance] [score_probability]
+//              [tile_per_distance] [score_probability] [roulette_below]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -89,6 +89,7 @@ int run(int argc, char** argv) {
   if (argc > 4) settings.near_exit = std::atof(argv[4]);
   if (argc > 5) settings.tile_per_distance = std::atof(argv[5]);
   if (argc > 6) settings.score_probability = std::atof(argv[6]);
+  if (argc > 7) settings.roulette_below = std::atof(argv[7]);
   const ForcedTables forced = make_forced_tables(tables, settings);
   const int bin = static_cast<int>(energy * 2);
 

@@ -75,10 +75,24 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
       }
       parsed.options.seed = *seed;
       seed_given = true;
+    } else if (arg == "--estimator" || arg.starts_with("--estimator=")) {
+      const std::optional<std::string_view> value = option_value(args, i, "--estimator");
+      if (value == "forced") {
+        parsed.options.estimator = Estimator::Forced;
+      } else if (value == "analog") {
+        parsed.options.estimator = Estimator::Analog;
+      } else {
+        parsed.error =
+            "--estimator takes analog or forced, not '" + std::string(value.value_or("")) + "'";
+        return parsed;
+      }
     } else {
       parsed.error = "unknown argument '" + std::string(arg) + "'";
       return parsed;
     }
+  }
+  if (parsed.options.estimator == Estimator::Forced && !parsed.options.parallel()) {
+    parsed.options.threads = 1;
   }
   if (seed_given && !parsed.options.parallel()) {
     parsed.error = "--seed applies to the parallel mode: give --threads N or --threads auto";

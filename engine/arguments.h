@@ -9,10 +9,16 @@ namespace lumora {
 
 // Settings of one engine run taken from the command line. Without arguments
 // the engine runs as it always has: both waits for Enter, one random stream.
+// How the parallel mode scores the images: analog transport (every photon
+// crossing the exit face), or the deterministic primary image with forced
+// detection of the scattered photons.
+enum class Estimator { Analog, Forced };
+
 struct EngineOptions {
   bool batch = false;      // skip the two waits for Enter; the console text is unchanged
   int threads = 0;         // workers per process of the parallel mode; 0: the exact engine
   std::uint64_t seed = 1;  // key of the parallel mode's random streams
+  Estimator estimator = Estimator::Analog;
 
   bool parallel() const { return threads > 0; }
   // A run started with options also writes Result.json.
@@ -22,7 +28,8 @@ struct EngineOptions {
 constexpr int MAX_THREADS = 256;
 
 // Outcome of reading the arguments: `error` is empty when they were valid;
-// `help` asks for the usage text only. --seed needs --threads.
+// `help` asks for the usage text only. --seed needs --threads; --estimator
+// forced implies the parallel mode, with one thread unless --threads is given.
 struct ParsedArguments {
   EngineOptions options;
   bool help = false;
@@ -36,7 +43,7 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
 
 // Shown on standard output for --help, and on standard error after a bad argument.
 constexpr std::string_view ENGINE_USAGE =
-    "Usage: Lumicore-1 [--batch] [--threads N|auto [--seed S]]\n"
+    "Usage: Lumicore-1 [--batch] [--threads N|auto [--seed S]] [--estimator analog|forced]\n"
     "\n"
     "Simulates the exit-plane images of the water phantom from Water.mix, Water.xfs,\n"
     "P_Spectrum.dat and history.dat in the working directory and writes Result.dat.\n"
@@ -52,6 +59,15 @@ constexpr std::string_view ENGINE_USAGE =
     "                  number of threads and MPI processes (not the exact engine's)\n"
     "  --threads auto  as many workers as this machine has hardware threads\n"
     "  --seed S        seed of the parallel mode, 0 to 18446744073709551615 (default 1)\n"
+    "  --estimator forced\n"
+    "                  the parallel mode (one thread unless --threads is given) with\n"
+    "                  noise-free primary and low-noise scatter images: image 1 is\n"
+    "                  computed from the beam's transmission without random numbers,\n"
+    "                  image 2 adds at every scattering the expected energy of the\n"
+    "                  scattered photon's next flight to the exit face (forced\n"
+    "                  detection); image 3 is their sum. Same expectation as analog.\n"
+    "  --estimator analog\n"
+    "                  every photon scored where it crosses the exit face (default)\n"
     "  --help          show this text and exit\n"
     "\n"
     "With any option the run also writes Result.json after Result.dat: the version,\n"

@@ -5,7 +5,9 @@
 #include <istream>
 #include <ostream>
 
+#include "forced_result.h"
 #include "parallel_run.h"
+#include "primary_image.h"
 #include "rng.h"
 #include "run_record.h"
 #include "sha256_file.h"
@@ -99,11 +101,21 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   ImageTally tally;
   BatchSums batches;
   if (options.parallel()) {
-    CountResult counts = run_parallel(tables, bins, {options.seed, options.threads, cluster},
-                                      lead ? show_progress : std::function<void(const BinWork&)>());
+    const bool forced = options.estimator == Estimator::Forced;
+    const ForcedTables forced_tables = forced ? make_forced_tables(tables) : ForcedTables{};
+    CountResult counts = run_parallel(
+        tables, bins, {options.seed, options.threads, cluster, forced ? &forced_tables : nullptr},
+        lead ? show_progress : std::function<void(const BinWork&)>());
     sum_counts_to_rank_zero(cluster, counts);
-    tally = image_of(counts.tally);
-    batches = counts.batches;
+    if (forced && lead) {
+      ForcedResult result =
+          forced_result(primary_image(tables, bins), forced_scatter(*counts.forced));
+      tally = std::move(result.tally);
+      batches = result.batches;
+    } else {
+      tally = image_of(counts.tally);
+      batches = counts.batches;
+    }
   } else {
     run_exact(tables, bins, show_progress, tally, options.any() ? &batches : nullptr);
   }
@@ -118,7 +130,9 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   if (options.any()) {
     RunRecord record;
     record.version = LUMORA_VERSION;
-    record.mode = options.parallel() ? "parallel" : "exact";
+    record.mode = !options.parallel()                      ? "exact"
+                  : options.estimator == Estimator::Forced ? "forced"
+                                                           : "parallel";
     if (options.parallel()) record.seed = options.seed;
     record.threads = options.parallel() ? options.threads : 1;
     record.ranks = cluster.ranks;

@@ -18,7 +18,6 @@ constexpr double TWO_PI = 6.283185307179586;
 
 ForcedTables make_forced_tables(const PhysicsTables& tables, const ForcedSettings& settings) {
   ForcedTables f;
-  f.densities = make_scatter_densities(tables.scattering);
   f.geometry = tables.geometry;
   f.settings = settings;
   const int count =
@@ -27,6 +26,26 @@ ForcedTables make_forced_tables(const PhysicsTables& tables, const ForcedSetting
     const auto energy = static_cast<float>(ENERGY_CUTOFF + i * MU_ENERGY_STEP);
     f.mu_rho.push_back(static_cast<double>(lookup_coefficients(tables.material, energy).mu_total) *
                        tables.material.mix_density);
+  }
+  const ScatterDensities densities = make_scatter_densities(tables.scattering);
+  const int rows =
+      static_cast<int>(std::ceil((MAX_PHOTON_ENERGY - ENERGY_CUTOFF) / KERNEL_ENERGY_STEP)) + 1;
+  for (int i = 0; i < rows; ++i) {
+    const double energy = ENERGY_CUTOFF + i * KERNEL_ENERGY_STEP;
+    const double mu_rho_in = attenuation_at(f, energy);
+    for (int j = 0; j <= KERNEL_S_STEPS; ++j) {
+      const double s = static_cast<double>(j) / KERNEL_S_STEPS;
+      const double mu = 1 - 2 * s * s;
+      const double out = compton_energy(energy, mu);
+      const bool kept = out >= ENERGY_CUTOFF;
+      f.incoherent.gain.push_back(
+          kept ? static_cast<float>(s * incoherent_density(densities, energy, mu) / TWO_PI * out)
+               : 0.0f);
+      f.incoherent.mu_rho.push_back(static_cast<float>(kept ? attenuation_at(f, out) : 0.0));
+      f.coherent.gain.push_back(
+          static_cast<float>(s * coherent_density(densities, energy, mu) / TWO_PI * energy));
+      f.coherent.mu_rho.push_back(static_cast<float>(mu_rho_in));
+    }
   }
   return f;
 }
@@ -45,31 +64,32 @@ namespace {
 struct EventGeometry {
   double x = 0, y = 0, depth = 0;  // depth: distance to the exit plane
   double u = 0, v = 0, w = 0;      // incoming direction cosines
-  double energy = 0;
-  bool coherent = false;
-  double mu_rho_in = 0;  // attenuation at the incoming energy
-  double scale = 0;      // weight / (2 pi norm)
+  double scale = 0;                // the scoring weight
+  const float* gain = nullptr;     // the kernel rows just below the incoming energy
+  const float* mu_rho = nullptr;
+  double upper = 0;  // weight of the next rows
 };
 
-// f at the point (px, py) of the exit face, in cm from its corner.
-double fluence_at(const ForcedTables& f, const EventGeometry& e, double px, double py) {
-  const PhantomGeometry& g = f.geometry;
-  const double dx = g.x_min + px - e.x;
-  const double dy = g.y_min + py - e.y;
+// f at the point (px, py) of the exit face, in cm from its corner, from the
+// event's two kernel rows (row, row + 1 with weight `upper`).
+double fluence_at(const EventGeometry& e, double px, double py) {
+  const double dx = px - e.x;
+  const double dy = py - e.y;
   const double r2 = dx * dx + dy * dy + e.depth * e.depth;
   const double r = std::sqrt(r2);
   const double mu = (e.u * dx + e.v * dy + e.w * e.depth) / r;
-  double out_energy = e.energy, mu_rho = e.mu_rho_in, p;
-  if (e.coherent) {
-    p = coherent_weight(f.densities.table, e.energy, mu);
-  } else {
-    out_energy = compton_energy(e.energy, mu);
-    if (!(out_energy >= ENERGY_CUTOFF)) return 0;
-    mu_rho = attenuation_at(f, out_energy);
-    p = incoherent_weight(f.densities.table, e.energy, mu);
-  }
-  if (p == 0) return 0;
-  return p * e.depth / (r2 * r) * std::exp(-mu_rho * r) * out_energy;
+  const double s = std::sqrt(std::max(0.0, (1 - mu) / 2));
+  if (!(s > 0)) return 0;
+  const double position = std::min(s * KERNEL_S_STEPS, KERNEL_S_STEPS - 1e-9);
+  const auto j = static_cast<std::size_t>(position);
+  const double t = position - static_cast<double>(j);
+  auto at = [&](const float* row) {
+    return row[j] + (static_cast<double>(row[j + 1]) - row[j]) * t;
+  };
+  const double gain = (1 - e.upper) * at(e.gain) + e.upper * at(e.gain + KERNEL_S_STEPS + 1);
+  if (!(gain > 0)) return 0;
+  const double mu_rho = (1 - e.upper) * at(e.mu_rho) + e.upper * at(e.mu_rho + KERNEL_S_STEPS + 1);
+  return gain / s * e.depth / (r2 * r) * std::exp(-mu_rho * r);
 }
 
 // Gauss-Legendre points of the 2-point rule on [0, 1].
@@ -78,29 +98,30 @@ constexpr double GAUSS_LOW = 0.5 - 0.28867513459481287, GAUSS_HIGH = 0.5 + 0.288
 // A block at level `level` with its corner at pixel (ix0, iy0), 0-based: its
 // integral if it is small against its nearest distance from the event, else
 // its sub-blocks of the next level.
-void visit_block(const ForcedTables& f, const EventGeometry& e, int ix0, int iy0,
-                 int level, int batch, ForcedTally& tally) {
+void visit_block(const ForcedTables& f, const EventGeometry& e, int ix0, int iy0, int level,
+                 int batch, ForcedTally& tally) {
   const int side = BLOCK_LEVELS[level];
   const double pixel = 1.0 / PIXELS_PER_CM;
   const double size = side * pixel;
   const double x0 = ix0 * pixel, y0 = iy0 * pixel;  // from the face's corner
-  const double ex = e.x - f.geometry.x_min, ey = e.y - f.geometry.y_min;
-  const double nx = std::max({0.0, x0 - ex, ex - (x0 + size)});
-  const double ny = std::max({0.0, y0 - ey, ey - (y0 + size)});
+  const double nx = std::max({0.0, x0 - e.x, e.x - (x0 + size)});
+  const double ny = std::max({0.0, y0 - e.y, e.y - (y0 + size)});
   const double nearest = std::sqrt(nx * nx + ny * ny + e.depth * e.depth);
   if (level + 1 == LEVEL_COUNT || size <= f.settings.tile_per_distance * nearest) {
     const double xa = x0 + GAUSS_LOW * size, xb = x0 + GAUSS_HIGH * size;
     const double ya = y0 + GAUSS_LOW * size, yb = y0 + GAUSS_HIGH * size;
-    const double sum = fluence_at(f, e, xa, ya) + fluence_at(f, e, xb, ya) +
-                       fluence_at(f, e, xa, yb) + fluence_at(f, e, xb, yb);
+    const double sum = fluence_at(e, xa, ya) + fluence_at(e, xb, ya) + fluence_at(e, xa, yb) +
+                       fluence_at(e, xb, yb);
     if (sum > 0) {
-      tally.at(batch, level, ix0 / side, iy0 / side) += forced_units(e.scale * sum * size * size / 4);
+      tally.at(batch, level, ix0 / side, iy0 / side) +=
+          forced_units(e.scale * sum * size * size / 4);
     }
     return;
   }
   const int sub = BLOCK_LEVELS[level + 1];
   for (int j = 0; j < side; j += sub) {
-    for (int i = 0; i < side; i += sub) visit_block(f, e, ix0 + i, iy0 + j, level + 1, batch, tally);
+    for (int i = 0; i < side; i += sub)
+      visit_block(f, e, ix0 + i, iy0 + j, level + 1, batch, tally);
   }
 }
 
@@ -119,23 +140,25 @@ void score_forced(G& gen, const ForcedTables& f, const ScatterEvent& event, int 
     if (next_uniform(gen) >= f.settings.score_probability) return;
     weight = 1 / f.settings.score_probability;
   }
-  e.x = event.x;
-  e.y = event.y;
-  e.energy = event.energy;
-  e.coherent = event.kind == InteractionKind::Coherent;
+  e.x = static_cast<double>(event.x) - f.geometry.x_min;
+  e.y = static_cast<double>(event.y) - f.geometry.y_min;
   // mu rho never falls with falling energy in the tables' range, so no
   // scattered photon is transmitted better than one at the incoming energy
   // along the shortest path.
-  e.mu_rho_in = attenuation_at(f, e.energy);
-  const double best = std::exp(-e.mu_rho_in * e.depth);
+  const double best = std::exp(-attenuation_at(f, event.energy) * e.depth);
   if (best < f.settings.roulette_below) {
     const double survival = best / f.settings.roulette_below;
     if (next_uniform(gen) >= survival) return;
     weight /= survival;
   }
-  const double norm = e.coherent ? coherent_norm_at(f.densities, e.energy)
-                                 : incoherent_norm_at(f.densities, e.energy);
-  e.scale = weight / (TWO_PI * norm);
+  e.scale = weight;
+  const KernelTable& kernel = event.kind == InteractionKind::Coherent ? f.coherent : f.incoherent;
+  const double position = std::clamp((event.energy - ENERGY_CUTOFF) / KERNEL_ENERGY_STEP, 0.0,
+                                     kernel.gain.size() / (KERNEL_S_STEPS + 1) - 1 - 1e-9);
+  const auto row = static_cast<std::size_t>(position);
+  e.upper = position - static_cast<double>(row);
+  e.gain = kernel.gain.data() + row * (KERNEL_S_STEPS + 1);
+  e.mu_rho = kernel.mu_rho.data() + row * (KERNEL_S_STEPS + 1);
   e.u = static_cast<double>(event.incoming.cos_phi) * event.incoming.sin_theta;
   e.v = static_cast<double>(event.incoming.sin_phi) * event.incoming.sin_theta;
   e.w = event.incoming.cos_theta;

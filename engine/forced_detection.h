@@ -4,7 +4,6 @@
 
 #include "angular_density.h"
 #include "forced_tally.h"
-#include "primary_image.h"
 #include "transport.h"
 
 namespace lumora {
@@ -45,15 +44,30 @@ struct ForcedSettings {
   double score_probability = 1.0;
 };
 
-// What the estimator reads: the angular densities, the total attenuation
-// mu rho (1/cm) tabulated every MU_ENERGY_STEP keV from the cut-off (linear
-// interpolation of the log-log table, well within 1e-4), the geometry and
-// the settings.
+// What the estimator reads: the total attenuation mu rho (1/cm) tabulated
+// every MU_ENERGY_STEP keV from the cut-off (linear interpolation of the
+// log-log table, well within 1e-4), the geometry, the settings, and for each
+// kind of scattering a kernel table on a grid of incoming energies (every
+// KERNEL_ENERGY_STEP keV from the cut-off) and of s = sin(theta / 2) (every
+// 1 / KERNEL_S_STEPS from 0 to 1) holding
+//
+//   gain = s p(cos theta; E) / (2 pi) * E'   and   mu_rho(E'),
+//
+// so that one evaluation of f is a square root, a bilinear interpolation and
+// an exponential: f = gain / s * (z_exit - z) / r^3 * exp(-mu_rho r). The
+// factor s keeps the coherent density, which grows as 1 / s towards the
+// forward direction, smooth for the interpolation.
 constexpr double MU_ENERGY_STEP = 0.01;
+constexpr double KERNEL_ENERGY_STEP = 0.5;
+constexpr int KERNEL_S_STEPS = 512;
+
+struct KernelTable {
+  std::vector<float> gain, mu_rho;  // row per energy, KERNEL_S_STEPS + 1 per row
+};
 
 struct ForcedTables {
-  ScatterDensities densities;
   std::vector<double> mu_rho;
+  KernelTable incoherent, coherent;
   PhantomGeometry geometry;
   ForcedSettings settings;
 };

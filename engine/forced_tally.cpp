@@ -85,8 +85,8 @@ ForcedScatter forced_scatter(const ForcedTally& tally) {
         sums[k] += batch_sums[b][k];
       }
     }
-    const std::vector<double> shares = side == 1 ? std::vector<double>(sums.size(), 1.0)
-                                                 : pixel_shares(sums, side);
+    const std::vector<double> shares =
+        side == 1 ? std::vector<double>(sums.size(), 1.0) : pixel_shares(sums, side);
     // Each block's share inside each central region.
     std::vector<std::array<double, CENTRAL_REGIONS>> region_share(n * n);
     for (int iy = 0; iy < IMAGE_SIZE; ++iy) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "batch_sums.h"
-#include "primary_image.h"
+#include "pixel_image.h"
 
 namespace lumora {
 
@@ -45,8 +45,8 @@ struct ForcedTally {
   // bx + n * by, n blocks a side. Batch = photon index within its bin mod BATCHES.
   std::vector<ForcedUnits> units = std::vector<ForcedUnits>(BATCHES * LEVEL_BLOCKS);
   ForcedUnits& at(int batch, int level, int bx, int by) {
-    return units[batch * LEVEL_BLOCKS + level_offset(level) +
-                 bx + (IMAGE_SIZE / BLOCK_LEVELS[level]) * by];
+    return units[batch * LEVEL_BLOCKS + level_offset(level) + bx +
+                 (IMAGE_SIZE / BLOCK_LEVELS[level]) * by];
   }
 };
 

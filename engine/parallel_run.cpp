@@ -23,11 +23,16 @@ std::vector<std::int64_t> first_chunks(const std::vector<BinWork>& bins) {
 }
 
 void run_chunk(const PhysicsTables& tables, const BinWork& b, std::int64_t chunk_in_bin,
-               std::uint64_t seed, CountResult& out) {
+               const ParallelPlan& plan, CountResult& out) {
   const std::int64_t first = chunk_in_bin * PHOTONS_PER_CHUNK;
   const std::int64_t end = std::min(b.photons, first + PHOTONS_PER_CHUNK);
   for (std::int64_t n = first; n < end; ++n) {
-    PhiloxStream stream = history_stream(seed, b.bin, static_cast<std::uint64_t>(n));
+    PhiloxStream stream = history_stream(plan.seed, b.bin, static_cast<std::uint64_t>(n));
+    if (plan.forced) {
+      run_forced_history(stream, tables, *plan.forced, b.start, static_cast<int>(n % BATCHES),
+                         *out.forced);
+      continue;
+    }
     const std::optional<PhotonState> exit = follow_photon(stream, tables, b.start);
     if (!exit) continue;
     const std::optional<ExitPixel> pixel = exit_pixel(tables.geometry, *exit);
@@ -51,6 +56,9 @@ CountResult run_parallel(const PhysicsTables& tables, const std::vector<BinWork>
   std::atomic<std::int64_t> next{0};
   std::atomic<std::size_t> started{0};  // bins this process has begun: a prefix of `bins`
   std::vector<CountResult> results(plan.threads);
+  if (plan.forced) {
+    for (CountResult& r : results) r.forced.emplace();
+  }
 
   auto work = [&](int w, const std::function<void(std::size_t)>& between_chunks) {
     CountResult& out = results[w];
@@ -64,7 +72,7 @@ CountResult run_parallel(const PhysicsTables& tables, const std::vector<BinWork>
       while (seen < bin + 1 && !started.compare_exchange_weak(seen, bin + 1)) {
       }
       if (between_chunks) between_chunks(bin + 1);
-      run_chunk(tables, bins[bin], chunk - first[bin], plan.seed, out);
+      run_chunk(tables, bins[bin], chunk - first[bin], plan, out);
     }
   };
 
@@ -99,6 +107,7 @@ CountResult run_parallel(const PhysicsTables& tables, const std::vector<BinWork>
       total.tally.counts[i] += results[w].tally.counts[i];
     }
     add_batch_sums(total.batches, results[w].batches);
+    if (plan.forced) add_forced_tally(*total.forced, *results[w].forced);
   }
   return total;
 }
@@ -111,6 +120,11 @@ void sum_counts_to_rank_zero(const Cluster& cluster, CountResult& result) {
   const auto split = values.begin() + static_cast<std::ptrdiff_t>(result.tally.counts.size());
   std::copy(values.begin(), split, result.tally.counts.begin());
   std::copy(split, values.end(), result.batches.sums.begin());
+  if (result.forced) {
+    std::vector<std::int64_t> words = forced_words(*result.forced);
+    sum_to_rank_zero(cluster, words);
+    set_forced_words(*result.forced, words);
+  }
 }
 
 }  // namespace lumora

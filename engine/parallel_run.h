@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "batch_sums.h"
 #include "cluster.h"
 #include "count_tally.h"
+#include "forced_detection.h"
 #include "transport.h"
 
 namespace lumora {
@@ -30,15 +32,21 @@ struct BinWork {
 // after another as each becomes free (the calling thread is worker 0).
 constexpr std::int64_t PHOTONS_PER_CHUNK = 4096;
 
+//
+// With `forced` set, the histories are those of the forced-detection
+// estimator (forced_detection.h): they score nothing in `tally` and `batches`
+// and their scatter estimate in `forced`.
 struct ParallelPlan {
   std::uint64_t seed = 1;
   int threads = 1;
   Cluster cluster;
+  const ForcedTables* forced = nullptr;
 };
 
 struct CountResult {
   CountTally tally;
   BatchSums batches;
+  std::optional<ForcedTally> forced;  // set in the forced mode
 };
 
 // Runs this process's share of the bins. `on_bin` (if set) is called on the

@@ -44,10 +44,6 @@ AxisRule axis_rule(int index, double low, double high, double distance, double h
 
 }  // namespace
 
-PixelImage make_pixel_image() {
-  return PixelImage(static_cast<std::size_t>(IMAGE_SIZE) * IMAGE_SIZE, 0.0);
-}
-
 PixelImage primary_transmission(const PhantomGeometry& g, double mu_rho) {
   const double distance = static_cast<double>(g.fsd) + g.z_max;  // focus to exit plane
   const double thickness = static_cast<double>(g.z_max) - g.z_min;

@@ -4,14 +4,9 @@
 
 #include "transport.h"
 #include "parallel_run.h"
+#include "pixel_image.h"
 
 namespace lumora {
-
-// One image of IMAGE_SIZE x IMAGE_SIZE pixels in double, pixel (ix, iy) from
-// 1 at index (ix - 1) + IMAGE_SIZE * (iy - 1).
-using PixelImage = std::vector<double>;
-
-PixelImage make_pixel_image();
 
 // The probability that a source photon crosses pixel (ix, iy) of the exit
 // face without interacting, for the attenuation `mu_rho` (1/cm): the integral

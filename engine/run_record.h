@@ -17,8 +17,8 @@ struct InputDigest {
 };
 
 struct RunRecord {
-  std::string version;                // the engine's version
-  std::string mode;                   // "exact" (single stream) or "parallel"
+  std::string version;  // the engine's version
+  std::string mode;  // "exact" (single stream), "parallel" or "forced" (parallel, forced detection)
   std::optional<std::uint64_t> seed;  // the parallel mode's seed
   int threads = 1;                    // per process
   int ranks = 1;                      // processes

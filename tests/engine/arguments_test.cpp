@@ -12,6 +12,7 @@ TEST(Arguments, ValidCommandLines) {
     int threads;  // 0: the exact engine
     std::uint64_t seed;
     bool help;
+    Estimator estimator = Estimator::Analog;
   };
   const Case cases[] = {
       {{}, false, 0, 1, false},
@@ -24,6 +25,11 @@ TEST(Arguments, ValidCommandLines) {
       {{"--seed", "0", "--threads", "1"}, false, 1, 0, false},
       {{"--threads", "2", "--seed=18446744073709551615"}, false, 2, 18446744073709551615ull, false},
       {{"--help"}, false, 0, 1, true},
+      {{"--estimator", "forced"}, false, 1, 1, false, Estimator::Forced},
+      {{"--seed", "4", "--estimator=forced"}, false, 1, 4, false, Estimator::Forced},
+      {{"--estimator", "forced", "--threads", "3"}, false, 3, 1, false, Estimator::Forced},
+      {{"--estimator", "forced", "--estimator", "analog"}, false, 1, 1, false},
+      {{"--estimator", "analog"}, false, 0, 1, false},
   };
   for (const Case& c : cases) {
     const ParsedArguments p = parse_engine_arguments(c.args, 8);
@@ -33,6 +39,7 @@ TEST(Arguments, ValidCommandLines) {
     EXPECT_EQ(p.options.threads, c.threads) << line;
     EXPECT_EQ(p.options.seed, c.seed) << line;
     EXPECT_EQ(p.help, c.help) << line;
+    EXPECT_EQ(p.options.estimator, c.estimator) << line;
   }
 }
 
@@ -64,6 +71,8 @@ TEST(Arguments, BadCommandLinesNameTheProblem) {
        "--seed takes a whole number from 0 to 18446744073709551615, not '-1'"},
       {{"--threads", "2", "--seed=18446744073709551616"},
        "--seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+      {{"--estimator"}, "--estimator takes analog or forced, not ''"},
+      {{"--estimator", "Forced"}, "--estimator takes analog or forced, not 'Forced'"},
       {{"--threads", "2", "--seed="},
        "--seed takes a whole number from 0 to 18446744073709551615, not ''"},
   };

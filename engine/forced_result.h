@@ -1,0 +1,22 @@
+#pragma once
+
+#include "batch_sums.h"
+#include "forced_tally.h"
+#include "pixel_image.h"
+#include "tally.h"
+
+namespace lumora {
+
+// The images and batch sums of a forced-mode run: image 1 the deterministic
+// primary image, image 2 the forced scatter image, image 3 their sum (each
+// pixel rounded once to float). The primary image has no statistical error:
+// each batch holds a twentieth of its central sums, so its standard error
+// comes out zero; the scatter batches are those of forced_scatter.
+struct ForcedResult {
+  ImageTally tally;
+  BatchSums batches;
+};
+
+ForcedResult forced_result(const PixelImage& primary, const ForcedScatter& scatter);
+
+}  // namespace lumora
