@@ -267,6 +267,84 @@ TEST(Dialogue, ParallelRunsGiveOneResultPerSeedHoweverSplit) {
   EXPECT_NE(slurp(dir / "Result.dat"), result);
 }
 
+// The three images of a Result.dat text: " k" lines, then IMAGE_SIZE rows of
+// IMAGE_SIZE fields of 10 characters.
+ImageTally images_of(const std::string& text) {
+  ImageTally t;
+  constexpr std::size_t kRow = 10 * IMAGE_SIZE + 2, kImage = 4 + IMAGE_SIZE * kRow;
+  for (int kind = 1; kind <= IMAGE_KINDS; ++kind) {
+    for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
+      for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
+        const std::size_t at = (kind - 1) * kImage + 4 + (iy - 1) * kRow + (ix - 1) * 10;
+        t.at(kind, ix, iy) = std::stof(text.substr(at, 10));
+      }
+    }
+  }
+  return t;
+}
+
+// The forced mode: the parallel mode's dialogue; one Result.dat however the
+// run is split; a primary image without statistical error; image 3 the sum of
+// images 1 and 2; another seed moves the scatter image only.
+TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
+  const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+03");
+  const EngineRun first = run_engine_in(dir, "", "--batch --estimator forced --seed 9");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(mask_clock(first.out), kBanner + kStart +
+                                       " *   4 / 120  を処理中\n"
+                                       " * 120 / 120  を処理中\n" +
+                                       kReport + kClosing);
+  const std::string result = slurp(dir / "Result.dat");
+  const std::string json = slurp(dir / "Result.json");
+  EXPECT_NE(json.find("\"mode\": \"forced\",\n  \"seed\": 9,\n  \"threads\": 1,"),
+            std::string::npos)
+      << json;
+  const std::regex primary(
+      "\"image\": 1, \"name\": \"primary\",\n"
+      "     \"centre_2x2_cm\": \\{\"sum_kev\": [0-9.e+]+, \"relative_standard_error\": 0\\},");
+  EXPECT_TRUE(std::regex_search(json, primary)) << json;
+  const std::regex scatter(
+      "\"image\": 2, \"name\": \"scattered\",\n"
+      "     \"centre_2x2_cm\": \\{\"sum_kev\": [0-9.e+]+, "
+      "\"relative_standard_error\": 0\\.\\d+\\}");
+  EXPECT_TRUE(std::regex_search(json, scatter)) << json;
+  std::vector<std::string> runs = {"--batch --estimator forced --threads 2 --seed 9"};
+#ifdef LUMORA_MPIEXEC
+  const std::string command =
+      "cd '" + dir.string() +
+      "' && OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 LC_ALL=C.UTF-8 '" +
+      LUMORA_MPIEXEC +
+      "' -np 2 --oversubscribe '" LUMICORE_EXE
+      "' --batch --estimator forced --threads 1 --seed 9 < /dev/null > stdout.txt 2> stderr.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "stderr.txt");
+  EXPECT_TRUE(slurp(dir / "Result.dat") == result) << "mpirun -np 2";
+#endif
+  const EngineRun two = run_engine_in(dir, "", "--batch --estimator forced --threads 2 --seed 9");
+  ASSERT_EQ(two.status, 0) << two.err;
+  EXPECT_TRUE(slurp(dir / "Result.dat") == result) << "--threads 2";
+  const ImageTally images = images_of(slurp(dir / "Result.dat"));
+  double primary_total = 0, scatter_total = 0;
+  for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
+    for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
+      EXPECT_NEAR(images.at(3, ix, iy), images.at(1, ix, iy) + images.at(2, ix, iy),
+                  1e-2 * images.at(3, ix, iy));
+      primary_total += images.at(1, ix, iy);
+      scatter_total += images.at(2, ix, iy);
+    }
+  }
+  EXPECT_GT(primary_total, 0);
+  EXPECT_GT(scatter_total, 0);
+  ASSERT_EQ(run_engine_in(dir, "", "--batch --estimator forced --seed 10").status, 0);
+  const ImageTally other = images_of(slurp(dir / "Result.dat"));
+  EXPECT_NE(slurp(dir / "Result.dat"), result);
+  for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
+    for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
+      ASSERT_EQ(other.at(1, ix, iy), images.at(1, ix, iy)) << ix << ", " << iy;
+    }
+  }
+}
+
 // What Result.json records: the run's settings, the inputs' digests, the
 // histories and an error estimate per image, as one JSON object.
 TEST(Dialogue, ResultJsonRecordsTheRun) {
