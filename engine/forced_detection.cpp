@@ -10,11 +10,7 @@
 
 namespace lumora {
 
-namespace {
-
 constexpr double TWO_PI = 6.283185307179586;
-
-}  // namespace
 
 ForcedTables make_forced_tables(const PhysicsTables& tables, const ForcedSettings& settings) {
   ForcedTables f;

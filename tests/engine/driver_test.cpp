@@ -92,6 +92,11 @@ fs::path prepared_dir(const std::map<int, std::string>& spectrum, const std::str
 // progress lines for bins 4 and 120 only.
 const std::map<int, std::string> kSkippingSpectrum = {
     {1, "  5.000E-01"}, {4, "  1.000E+00"}, {6, "  1.000E-04"}, {120, "  5.000E-01"}};
+// The console text of a run on it (clock times masked).
+const std::string kSkippingDialogue = kBanner + kStart +
+                                      " *   4 / 120  を処理中\n"
+                                      " * 120 / 120  を処理中\n" +
+                                      kReport + kClosing;
 
 TEST(Dialogue, RunWithSkippedBins) {
   const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+03");
@@ -220,6 +225,20 @@ TEST(Dialogue, ResultMatchesTheGoldenFile) {
   }
 }
 
+#ifdef LUMORA_MPIEXEC
+// The engine as two MPI processes on this machine (root allowed for CI).
+EngineRun run_two_processes_in(const fs::path& dir, const std::string& args) {
+  const std::string command =
+      "cd '" + dir.string() +
+      "' && OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 LC_ALL=C.UTF-8 '" +
+      LUMORA_MPIEXEC + "' -np 2 --oversubscribe '" LUMICORE_EXE "' " + args +
+      " < /dev/null > stdout.txt 2> stderr.txt";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "stdout.txt"),
+          slurp(dir / "stderr.txt")};
+}
+#endif
+
 // The parallel mode: the same dialogue; the same Result.dat for any number of
 // threads and, built with MPI, of processes; another for another seed, and
 // neither the exact engine's.
@@ -229,10 +248,7 @@ TEST(Dialogue, ParallelRunsGiveOneResultPerSeedHoweverSplit) {
   const std::string exact = slurp(dir / "Result.dat");
   const EngineRun first = run_engine_in(dir, "\n\n", "--threads 1 --seed 9");
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(mask_clock(first.out), kBanner + kStart +
-                                       " *   4 / 120  を処理中\n"
-                                       " * 120 / 120  を処理中\n" +
-                                       kReport + kClosing);
+  EXPECT_EQ(mask_clock(first.out), kSkippingDialogue);
   const std::string result = slurp(dir / "Result.dat");
   EXPECT_EQ(result.size(), 675912u);
   EXPECT_NE(result, exact);
@@ -241,21 +257,13 @@ TEST(Dialogue, ParallelRunsGiveOneResultPerSeedHoweverSplit) {
   runs.push_back("--batch --threads 2 --seed 9 MPI");
 #endif
   for (const std::string& args : runs) {
-    EngineRun run = {};
 #ifdef LUMORA_MPIEXEC
-    if (args.ends_with(" MPI")) {
-      // Two processes of two threads on this machine, root allowed for CI.
-      const std::string command =
-          "cd '" + dir.string() +
-          "' && OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 LC_ALL=C.UTF-8 '" +
-          LUMORA_MPIEXEC + "' -np 2 --oversubscribe '" LUMICORE_EXE "' " +
-          args.substr(0, args.size() - 4) + " < /dev/null > stdout.txt 2> stderr.txt";
-      const int status = std::system(command.c_str());
-      run = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "stdout.txt"),
-             slurp(dir / "stderr.txt")};
-    }
+    const EngineRun run = args.ends_with(" MPI")
+                              ? run_two_processes_in(dir, args.substr(0, args.size() - 4))
+                              : run_engine_in(dir, "", args);
+#else
+    const EngineRun run = run_engine_in(dir, "", args);
 #endif
-    if (!args.ends_with(" MPI")) run = run_engine_in(dir, "", args);
     ASSERT_EQ(run.status, 0) << args << ": " << run.err;
     EXPECT_EQ(mask_clock(run.out), mask_clock(first.out)) << args;
     EXPECT_TRUE(slurp(dir / "Result.dat") == result) << args;
@@ -290,10 +298,7 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
   const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+03");
   const EngineRun first = run_engine_in(dir, "", "--batch --estimator forced --seed 9");
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(mask_clock(first.out), kBanner + kStart +
-                                       " *   4 / 120  を処理中\n"
-                                       " * 120 / 120  を処理中\n" +
-                                       kReport + kClosing);
+  EXPECT_EQ(mask_clock(first.out), kSkippingDialogue);
   const std::string result = slurp(dir / "Result.dat");
   const std::string json = slurp(dir / "Result.json");
   EXPECT_NE(json.find("\"mode\": \"forced\",\n  \"seed\": 9,\n  \"threads\": 1,"),
@@ -308,16 +313,10 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
       "     \"centre_2x2_cm\": \\{\"sum_kev\": [0-9.e+]+, "
       "\"relative_standard_error\": 0\\.\\d+\\}");
   EXPECT_TRUE(std::regex_search(json, scatter)) << json;
-  std::vector<std::string> runs = {"--batch --estimator forced --threads 2 --seed 9"};
 #ifdef LUMORA_MPIEXEC
-  const std::string command =
-      "cd '" + dir.string() +
-      "' && OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 LC_ALL=C.UTF-8 '" +
-      LUMORA_MPIEXEC +
-      "' -np 2 --oversubscribe '" LUMICORE_EXE
-      "' --batch --estimator forced --threads 1 --seed 9 < /dev/null > stdout.txt 2> stderr.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << slurp(dir / "stderr.txt");
+  const EngineRun mpi =
+      run_two_processes_in(dir, "--batch --estimator forced --threads 1 --seed 9");
+  ASSERT_EQ(mpi.status, 0) << mpi.err;
   EXPECT_TRUE(slurp(dir / "Result.dat") == result) << "mpirun -np 2";
 #endif
   const EngineRun two = run_engine_in(dir, "", "--batch --estimator forced --threads 2 --seed 9");
