@@ -88,33 +88,46 @@ double fluence_at(const EventGeometry& e, double px, double py) {
   return gain / s * e.depth / (r2 * r) * std::exp(-mu_rho * r);
 }
 
+// The block sides of the refinement, each a multiple of the next; the tally
+// keeps the quarters of the first three.
+constexpr std::array<int, 4> REFINE_SIDES = {30, 10, 2, 1};
+static_assert(REFINE_SIDES[0] / 2 == BLOCK_LEVELS[0] && REFINE_SIDES[1] / 2 == BLOCK_LEVELS[1] &&
+              REFINE_SIDES[2] / 2 == BLOCK_LEVELS[2]);
+
 // Gauss-Legendre points of the 2-point rule on [0, 1].
 constexpr double GAUSS_LOW = 0.5 - 0.28867513459481287, GAUSS_HIGH = 0.5 + 0.28867513459481287;
 
 // A block at level `level` with its corner at pixel (ix0, iy0), 0-based: its
 // integral if it is small against its nearest distance from the event, else
 // its sub-blocks of the next level.
-void visit_block(const ForcedTables& f, const EventGeometry& e, int ix0, int iy0, int level,
+void visit_block(const ForcedTables& f, const EventGeometry& e, int ix0, int iy0, std::size_t level,
                  int batch, ForcedTally& tally) {
-  const int side = BLOCK_LEVELS[level];
+  const int side = REFINE_SIDES[level];
   const double pixel = 1.0 / PIXELS_PER_CM;
   const double size = side * pixel;
   const double x0 = ix0 * pixel, y0 = iy0 * pixel;  // from the face's corner
   const double nx = std::max({0.0, x0 - e.x, e.x - (x0 + size)});
   const double ny = std::max({0.0, y0 - e.y, e.y - (y0 + size)});
   const double nearest = std::sqrt(nx * nx + ny * ny + e.depth * e.depth);
-  if (level + 1 == LEVEL_COUNT || size <= f.settings.tile_per_distance * nearest) {
-    const double xa = x0 + GAUSS_LOW * size, xb = x0 + GAUSS_HIGH * size;
-    const double ya = y0 + GAUSS_LOW * size, yb = y0 + GAUSS_HIGH * size;
-    const double sum = fluence_at(e, xa, ya) + fluence_at(e, xb, ya) + fluence_at(e, xa, yb) +
-                       fluence_at(e, xb, yb);
-    if (sum > 0) {
-      tally.at(batch, level, ix0 / side, iy0 / side) +=
-          forced_units(e.scale * sum * size * size / 4);
+  if (level + 1 == REFINE_SIDES.size() || size <= f.settings.tile_per_distance * nearest) {
+    // The tally level of this block's quarters (single pixels for blocks of 2 and 1).
+    const int tally_level = std::min<int>(static_cast<int>(level), LEVEL_COUNT - 1);
+    const int quarter = BLOCK_LEVELS[tally_level];
+    const double weight = e.scale * size * size / 4;
+    for (int j = 0; j < 2; ++j) {
+      const double py = y0 + (j == 0 ? GAUSS_LOW : GAUSS_HIGH) * size;
+      const int qy = (iy0 + (side > 1 ? j * side / 2 : 0)) / quarter;
+      for (int i = 0; i < 2; ++i) {
+        const double px = x0 + (i == 0 ? GAUSS_LOW : GAUSS_HIGH) * size;
+        const double value = fluence_at(e, px, py);
+        if (!(value > 0)) continue;
+        const int qx = (ix0 + (side > 1 ? i * side / 2 : 0)) / quarter;
+        tally.at(batch, tally_level, qx, qy) += forced_units(weight * value);
+      }
     }
     return;
   }
-  const int sub = BLOCK_LEVELS[level + 1];
+  const int sub = REFINE_SIDES[level + 1];
   for (int j = 0; j < side; j += sub) {
     for (int i = 0; i < side; i += sub)
       visit_block(f, e, ix0 + i, iy0 + j, level + 1, batch, tally);
@@ -158,7 +171,7 @@ void score_forced(G& gen, const ForcedTables& f, const ScatterEvent& event, int 
   e.u = static_cast<double>(event.incoming.cos_phi) * event.incoming.sin_theta;
   e.v = static_cast<double>(event.incoming.sin_phi) * event.incoming.sin_theta;
   e.w = event.incoming.cos_theta;
-  const int top = BLOCK_LEVELS[0];
+  const int top = REFINE_SIDES[0];
   for (int iy0 = 0; iy0 < IMAGE_SIZE; iy0 += top) {
     for (int ix0 = 0; ix0 < IMAGE_SIZE; ix0 += top) visit_block(f, e, ix0, iy0, 0, batch, tally);
   }

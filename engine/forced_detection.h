@@ -26,12 +26,13 @@ namespace lumora {
 // scored as in analog transport. Either choice per event has the same
 // expectation, so the image is unbiased.
 //
-// The integral of f over the exit face is taken deterministically on the
-// blocks of forced_tally.h: a block of 30 pixels a side is split into blocks of
-// 10, those into 2 and 1, until a block's side is at most `tile_per_distance`
-// times its nearest distance from the event; each block's integral is the
-// 2 x 2-point Gauss-Legendre product rule (exact to fourth order in the
-// block's side over the distance) and goes to that block's sum. An event then
+// The integral of f over the exit face is taken deterministically on square
+// blocks: a block of 30 pixels a side is split into blocks of 10, those into 2
+// and 1, until a block's side is at most `tile_per_distance` times its nearest
+// distance from the event; each block's integral is the 2 x 2-point
+// Gauss-Legendre product rule (exact to fourth order in the block's side over
+// the distance), and each point's share goes to the quarter of the block that
+// holds it, a block of the tally (forced_tally.h). An event then
 // costs tens of evaluations, not 22,500, and no random number.
 // Scatterings whose best transmission to the plane, exp(-mu(E) rho d), is
 // below `roulette_below` are played by Russian roulette with that ratio as

@@ -11,11 +11,13 @@ namespace lumora {
 
 // The scatter image of the forced-detection estimator before it becomes
 // pixels. Each scattering adds the expected energy its next flight carries
-// through squares of the exit face ("blocks") of 30, 10, 2 or 1 pixels a side:
+// through squares of the exit face ("blocks") of 15, 5 or 1 pixels a side:
 // large blocks far from the scattering point, where the expected fluence is
-// smooth on their scale, small ones near it. A level holds the block sums of
-// one block size.
-constexpr std::array<int, 4> BLOCK_LEVELS = {30, 10, 2, 1};  // pixels a side
+// smooth on their scale, small ones near it (the quarters of the blocks the
+// estimator integrates over, forced_detection.h). A level holds the block sums
+// of one block size; all its contributions come from the same evaluations of
+// each event, so its block sums sample one smooth function.
+constexpr std::array<int, 3> BLOCK_LEVELS = {15, 5, 1};  // pixels a side
 constexpr int LEVEL_COUNT = static_cast<int>(BLOCK_LEVELS.size());
 
 // Where level `level`'s blocks begin in one batch's run of blocks, and how
@@ -29,7 +31,7 @@ constexpr int level_offset(int level) {
   return offset;
 }
 constexpr int LEVEL_BLOCKS = level_offset(LEVEL_COUNT);
-static_assert(LEVEL_BLOCKS == 25 + 225 + 5625 + 22500);
+static_assert(LEVEL_BLOCKS == 100 + 900 + 22500);
 
 // Block sums are exact integers of FORCED_UNITS_PER_KEV, so that the image
 // does not depend on which worker scored what or in which order: each
