@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "attenuation_table.h"
+#include "shipped_data.h"
 #include "spectrum_file.h"
 #include "tucker_model.h"
 
@@ -34,7 +35,8 @@ constexpr const char* USAGE =
     "  --inherent MM   inherent filtration in mm aluminium equivalent, at least 1 (required)\n"
     "  --al MM         added aluminium filter in mm, not negative (default 0)\n"
     "  --cu MM         added copper filter in mm, not negative (default 0)\n"
-    "  --table FILE    attenuation table to read (default Mus2018.dat in the current directory)\n"
+    "  --table FILE    attenuation table to read (default Mus2018.dat in the current\n"
+    "                  directory, else the one installed with lumispec)\n"
     "  -o FILE         write the spectrum to FILE, replacing it whole (default: standard output)\n"
     "  --help          show this text and exit\n"
     "\n"
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
                                             {"--al", &settings.added_aluminium_mm},
                                             {"--cu", &settings.added_copper_mm}};
   std::map<std::string, bool> given;
-  std::string table_file = "Mus2018.dat";
+  std::string table_file;
   std::string output_file;
 
   for (int k = 1; k < argc; ++k) {
@@ -96,6 +98,8 @@ int main(int argc, char** argv) {
   for (const char* required : {"--kv", "--angle", "--inherent"}) {
     if (!given[required]) return BadInput(std::string("option ") + required + " is required");
   }
+  if (!given["--table"])
+    table_file = lumora::LocateShippedFile("Mus2018.dat", {}, lumora::ProgramDirectory()).string();
   if (table_file.empty()) return BadInput("the value of --table is empty");
   if (given["-o"] && output_file.empty()) return BadInput("the value of -o is empty");
 

@@ -18,9 +18,10 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs the built lumispec in `dir` with the given arguments.
-Outcome Lumispec(const std::filesystem::path& dir, const std::vector<std::string>& args) {
-  std::string command = "cd '" + dir.string() + "' && '" LUMISPEC_PATH "'";
+// Runs the built lumispec (or another copy, `program`) in `dir` with the given arguments.
+Outcome Lumispec(const std::filesystem::path& dir, const std::vector<std::string>& args,
+                 const std::filesystem::path& program = LUMISPEC_PATH) {
+  std::string command = "cd '" + dir.string() + "' && '" + program.string() + "'";
   for (const std::string& a : args) command += " '" + a + "'";
   command += " >stdout.txt 2>stderr.txt";
   const int raw = std::system(command.c_str());
@@ -98,13 +99,35 @@ TEST(Lumispec, BadInputExitsWithTwoAndWritesNothing) {
   }
 }
 
-TEST(Lumispec, UnreadableTableExitsWithOne) {
-  const auto dir = test::ScratchDirectory();
-  const Outcome missing = Lumispec(dir, {"--kv", "100", "--angle", "12", "--inherent", "2.5"});
+// Without --table the table is Mus2018.dat of the current directory, else the one
+// installed with the program: ../share/lumora from its directory, or beside it.
+TEST(Lumispec, DefaultTableIsTheCurrentDirectorysElseTheInstalledOne) {
+  const std::vector<std::string> args = {"--kv", "100", "--angle", "12", "--inherent", "2.5"};
+  const auto prefix = test::ScratchDirectory();
+  std::filesystem::create_directories(prefix / "bin");
+  std::filesystem::copy_file(LUMISPEC_PATH, prefix / "bin" / "lumispec");
+  const auto program = prefix / "bin" / "lumispec";
+  const auto empty = test::ScratchDirectory();
+
+  const Outcome missing = Lumispec(empty, args, program);
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("Mus2018.dat"), std::string::npos) << missing.err;
   EXPECT_EQ(missing.out, "");
 
+  const auto data = prefix / "share" / "lumora";
+  std::filesystem::create_directories(data);
+  for (const char* name : {"Water.mix", "Water.xfs"}) test::WriteText(data / name, "");
+  test::WriteText(data / "Mus2018.dat", test::FixtureFileText());
+  const Outcome installed = Lumispec(empty, args, program);
+  EXPECT_EQ(installed.status, 0) << installed.err;
+  EXPECT_EQ(installed.out, Expected({100, 12, 2.5, 0, 0}));
+
+  test::WriteText(empty / "Mus2018.dat", "0.5,1,2,oops\r\n");
+  EXPECT_EQ(Lumispec(empty, args, program).status, 1);  // the current directory's comes first
+}
+
+TEST(Lumispec, UnreadableTableExitsWithOne) {
+  const auto dir = test::ScratchDirectory();
   test::WriteText(dir / "Mus2018.dat", "0.5,1,2,oops\r\n");
   const Outcome broken = Lumispec(dir, {"--kv", "100", "--angle", "12", "--inherent", "2.5"});
   EXPECT_EQ(broken.status, 1);
