@@ -25,13 +25,14 @@ int main(int argc, char** argv) {
   // Started where the shipped data are not (from the desktop menu), the
   // program works in the user's own directory, filled from the installed data.
   std::error_code no_current;  // a deleted start directory counts as one without the data
-  const lumora::WorkingDirectory work = lumora::ChooseWorkingDirectory(
-      std::filesystem::current_path(no_current),
-      lumora::FindDataDirectory(lumora::ProgramDirectory()), std::getenv("XDG_DATA_HOME"),
-      std::getenv("HOME"));
+  const lumora::WorkingDirectory work =
+      lumora::ChooseWorkingDirectory(std::filesystem::current_path(no_current),
+                                     lumora::FindDataDirectory(lumora::ProgramDirectory()),
+                                     std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (!work.error.empty())
-    warner.warn(nullptr, QString("作業ディレクトリを準備できません: %1")
-                             .arg(QString::fromStdString(work.error)));
+    warner.warn(
+        nullptr,
+        QString("作業ディレクトリを準備できません: %1").arg(QString::fromStdString(work.error)));
   QDir::setCurrent(QString::fromStdString(work.directory.string()));
 
   Module1 module;

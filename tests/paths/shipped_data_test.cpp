@@ -20,10 +20,9 @@ TEST(FindDataDirectory, InstalledLayoutFirstThenBesideTheProgram) {
     bool installed, beside;
     const char* expected;  // relative to the prefix, "" for none
   };
-  for (const Case& c : {Case{"installed", true, false, "share/lumora"},
-                        Case{"build tree", false, true, "bin"},
-                        Case{"both", true, true, "share/lumora"},
-                        Case{"neither", false, false, ""}}) {
+  for (const Case& c :
+       {Case{"installed", true, false, "share/lumora"}, Case{"build tree", false, true, "bin"},
+        Case{"both", true, true, "share/lumora"}, Case{"neither", false, false, ""}}) {
     const fs::path prefix = test::ScratchDirectory();
     fs::create_directories(prefix / "bin");
     if (c.installed) WriteShippedData(prefix / "share" / "lumora", "installed");

@@ -20,9 +20,10 @@ std::vector<std::string> InstalledNames() {
   return names;
 }
 
-// An installed data directory whose files say "installed <name>" and date from `time`.
-fs::path Installed(fs::file_time_type time) {
-  const fs::path directory = test::ScratchDirectory() / "share" / "lumora";
+// An installed data directory under `prefix` whose files say "installed <name>"
+// and date from `time`.
+fs::path Installed(const fs::path& prefix, fs::file_time_type time) {
+  const fs::path directory = prefix / "share" / "lumora";
   fs::create_directories(directory);
   for (const std::string& name : InstalledNames()) {
     test::WriteText(directory / name, "installed " + name);
@@ -49,8 +50,9 @@ TEST(PerUserDirectory, XdgDataHomeWhenAbsoluteElseHome) {
 
 TEST(RefreshFromInstalled, CreatesTheDirectoryAndCopiesEveryFileWithItsTime) {
   const auto installed_time = fs::file_time_type::clock::now() - 240h;
-  const fs::path installed = Installed(installed_time);
-  const fs::path target = test::ScratchDirectory() / "data" / "lumora";
+  const fs::path scratch = test::ScratchDirectory();
+  const fs::path installed = Installed(scratch, installed_time);
+  const fs::path target = scratch / "data" / "lumora";
 
   EXPECT_EQ(RefreshFromInstalled(installed, target), "");
   for (const std::string& name : InstalledNames()) {
@@ -61,8 +63,10 @@ TEST(RefreshFromInstalled, CreatesTheDirectoryAndCopiesEveryFileWithItsTime) {
 
 TEST(RefreshFromInstalled, ReplacesOlderFilesAndKeepsTheUsersNewerOnes) {
   const auto installed_time = fs::file_time_type::clock::now() - 240h;
-  const fs::path installed = Installed(installed_time);
-  const fs::path target = test::ScratchDirectory();
+  const fs::path scratch = test::ScratchDirectory();
+  const fs::path installed = Installed(scratch, installed_time);
+  const fs::path target = scratch / "work";
+  fs::create_directories(target);
   struct Case {
     const char* name;
     fs::file_time_type own_time;
@@ -88,8 +92,9 @@ TEST(RefreshFromInstalled, ReplacesOlderFilesAndKeepsTheUsersNewerOnes) {
 }
 
 TEST(RefreshFromInstalled, ReportsADirectoryThatCannotBeMade) {
-  const fs::path installed = Installed(fs::file_time_type::clock::now());
-  const fs::path blocked = test::ScratchDirectory() / "lumora";
+  const fs::path scratch = test::ScratchDirectory();
+  const fs::path installed = Installed(scratch, fs::file_time_type::clock::now());
+  const fs::path blocked = scratch / "lumora";
   test::WriteText(blocked, "a file where the directory should be");
   const std::string error = RefreshFromInstalled(installed, blocked);
   EXPECT_NE(error.find(blocked.string()), std::string::npos) << error;
@@ -97,18 +102,21 @@ TEST(RefreshFromInstalled, ReportsADirectoryThatCannotBeMade) {
 }
 
 TEST(ChooseWorkingDirectory, StaysWhereTheDataAreElseUsesThePerUserDirectory) {
-  const fs::path installed = Installed(fs::file_time_type::clock::now());
-  const fs::path home = test::ScratchDirectory();
+  const fs::path scratch = test::ScratchDirectory();
+  const fs::path installed = Installed(scratch, fs::file_time_type::clock::now());
+  const fs::path home = scratch / "home";
   const fs::path per_user = home / ".local" / "share" / "lumora";
 
-  const fs::path prepared = test::ScratchDirectory();
+  const fs::path prepared = scratch / "prepared";
+  fs::create_directories(prepared);
   for (std::string_view name : SHIPPED_DATA_FILES) test::WriteText(prepared / name, "own");
   const WorkingDirectory there = ChooseWorkingDirectory(prepared, installed, nullptr, home.c_str());
   EXPECT_EQ(there.directory, prepared);
   EXPECT_FALSE(there.per_user);
   EXPECT_FALSE(fs::exists(per_user));
 
-  const fs::path empty = test::ScratchDirectory();
+  const fs::path empty = scratch / "empty";
+  fs::create_directories(empty);
   const WorkingDirectory menu = ChooseWorkingDirectory(empty, installed, nullptr, home.c_str());
   EXPECT_EQ(menu.directory, per_user);
   EXPECT_TRUE(menu.per_user);
@@ -118,16 +126,19 @@ TEST(ChooseWorkingDirectory, StaysWhereTheDataAreElseUsesThePerUserDirectory) {
 }
 
 TEST(ChooseWorkingDirectory, StaysInTheStartDirectoryWhenThereIsNothingToFillFrom) {
-  const fs::path empty = test::ScratchDirectory();
-  const fs::path home = test::ScratchDirectory();
-  const WorkingDirectory no_data = ChooseWorkingDirectory(empty, std::nullopt, nullptr,
-                                                          home.c_str());
+  const fs::path scratch = test::ScratchDirectory();
+  const fs::path empty = scratch / "empty";
+  const fs::path home = scratch / "home";
+  fs::create_directories(empty);
+  fs::create_directories(home);
+  const WorkingDirectory no_data =
+      ChooseWorkingDirectory(empty, std::nullopt, nullptr, home.c_str());
   EXPECT_EQ(no_data.directory, empty);
   EXPECT_FALSE(no_data.per_user);
   EXPECT_EQ(no_data.error, "");
   EXPECT_FALSE(fs::exists(home / ".local"));
 
-  const fs::path installed = Installed(fs::file_time_type::clock::now());
+  const fs::path installed = Installed(scratch, fs::file_time_type::clock::now());
   const WorkingDirectory no_home = ChooseWorkingDirectory(empty, installed, nullptr, nullptr);
   EXPECT_EQ(no_home.directory, empty);
   EXPECT_FALSE(no_home.per_user);

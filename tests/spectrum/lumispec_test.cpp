@@ -107,7 +107,8 @@ TEST(Lumispec, DefaultTableIsTheCurrentDirectorysElseTheInstalledOne) {
   std::filesystem::create_directories(prefix / "bin");
   std::filesystem::copy_file(LUMISPEC_PATH, prefix / "bin" / "lumispec");
   const auto program = prefix / "bin" / "lumispec";
-  const auto empty = test::ScratchDirectory();
+  const auto empty = prefix / "work";
+  std::filesystem::create_directories(empty);
 
   const Outcome missing = Lumispec(empty, args, program);
   EXPECT_EQ(missing.status, 1);
