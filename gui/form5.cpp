@@ -9,9 +9,9 @@
 
 #include "exchange_files.h"
 #include "fonts.h"
+#include "formats/spectrum_file.h"
 #include "module1.h"
 #include "read_leading_number.h"
-#include "spectrum/spectrum_file.h"
 #include "warnings.h"
 
 namespace {
