@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -185,15 +186,24 @@ std::uint64_t fnv1a(const std::string& text) {
 }
 
 // Guards the exact sequence of draws and the floating-point policy: any change
-// to either changes Result.dat. The gold hash was taken from this engine; if a
-// change is meant to alter the results, the failure message prints the new hash.
+// to either changes Result.dat. The gold hash (gold/result_hash.txt, 16 hex
+// digits) was taken from this engine; when a change is meant to alter the
+// results, gold/regenerate.sh runs this test with LUMORA_REGENERATE_GOLD=1,
+// which writes the new hash there instead of comparing.
 TEST(Dialogue, ResultMatchesTheGoldRun) {
   const std::map<int, std::string> spectrum = {
       {20, "  3.000E-01"}, {60, "  4.000E-01"}, {120, "  1.000E+00"}, {200, "  2.500E-01"}};
   const fs::path dir = prepared_dir(spectrum, "5.00E+03");
   ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
-  const std::string result = ReadText(dir / "Result.dat");
-  EXPECT_EQ(fnv1a(result), 0x9abe41bee7123363ull) << std::hex << "0x" << fnv1a(result);
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(fnv1a(ReadText(dir / "Result.dat"))));
+  const fs::path gold = fs::path(LUMORA_ENGINE_GOLD) / "result_hash.txt";
+  if (std::getenv("LUMORA_REGENERATE_GOLD")) {
+    WriteText(gold, std::string(hash) + "\n");
+    GTEST_SKIP() << "wrote " << gold;
+  }
+  EXPECT_EQ(std::string(hash) + "\n", ReadText(gold)) << "the new hash is " << hash;
 }
 
 // The golden Result.dat of a 10^5-history run on the fixture tables and the
