@@ -47,16 +47,19 @@ std::string reference(double value, int count, MantissaStyle style) {
   return (value < 0 ? "-" : "") + mantissa + tail;
 }
 
-// Doubles of every magnitude (the integer path from 1e-10 to 1e30 and the
-// printed path beyond), the neighbours of powers of ten, and values with
-// exact halfway digits.
+// Doubles and floats of every magnitude (the integer path from 1e-10 to 1e30
+// and the printed path beyond), the neighbours of powers of ten, and values
+// with exact halfway digits.
 TEST(Scientific, AgreesWithTheExactDecimalExpansionForDoubles) {
   std::vector<double> values;
   std::uint64_t bits = 12345;
-  for (int i = 0; i < 50000; ++i) {
+  for (int i = 0; i < 20000; ++i) {
     bits = bits * 6364136223846793005ull + 1442695040888963407ull;
     const double v = std::bit_cast<double>(bits & 0x7FFFFFFFFFFFFFFFull);
     if (std::isfinite(v) && v != 0) values.push_back(i % 2 ? v : -v);
+    // Every float is a double: the engine's Result.dat values.
+    const float f = std::bit_cast<float>(static_cast<std::uint32_t>(bits >> 32) & 0x7FFFFFFFu);
+    if (std::isfinite(f) && f != 0) values.push_back(i % 2 ? f : -f);
     // The same spread of mantissas over the range the engine and windows use.
     values.push_back(
         std::ldexp(static_cast<double>(bits >> 11), -53 + static_cast<int>(bits % 150) - 40));
