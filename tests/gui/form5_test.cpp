@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "formats/spectrum_file.h"
+#include "spectrum_chart.h"
 #include "window_fixture.h"
 
 namespace {
