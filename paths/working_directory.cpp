@@ -5,8 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "formats/whole_file.h"
 #include "shipped_data.h"
-#include "whole_file.h"
 
 namespace lumora {
 
