@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QMainWindow>
 #include <QPointer>
-#include <QWidget>
 
 #include "form2.h"
 #include "form5.h"
@@ -12,13 +12,15 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class ResultTools;
 struct Module1;
 class Warner;
 
 // The main window: leads the user through one run in five numbered steps.
 // Which step is reachable is kept only in the enabled flags of the step
-// buttons Command1 (②), Command2 (③), Command7 (④) and Command3 (⑤).
-class Form1 : public QWidget {
+// buttons Command1 (②), Command2 (③), Command7 (④) and Command3 (⑤). The
+// controls lie in the central area; menu bar and status bar come around it.
+class Form1 : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -31,6 +33,9 @@ class Form1 : public QWidget {
 
   // Form2 once the source listing has been asked for.
   Form2* sourceWindow() const { return form2_; }
+
+  // The menu bar and status bar.
+  ResultTools* tools() const { return tools_; }
 
   QLabel* Label9;         // title
   QLabel* Label1;         // what the program computes
@@ -77,7 +82,7 @@ class Form1 : public QWidget {
   void spectrumWindowClosed();
 
  private:
-  void createControls();
+  void createControls(QWidget* area);
   void connectControls();
   void startUp();
   void disableSteps();
@@ -86,4 +91,5 @@ class Form1 : public QWidget {
   Warner& warner_;
   QPointer<Form5> form5_;
   QPointer<Form2> form2_;
+  ResultTools* tools_;
 };

@@ -25,11 +25,33 @@ std::string FormatImageCsv(const ImageTable& images, int kind) {
   return text;
 }
 
+namespace {
+
+void AppendValues(std::string& text, const ProfilePoint& point) {
+  for (double value : point.keV) text += ',' + ShortestNumber(value);
+}
+
+}  // namespace
+
 std::string FormatProfileCsv(const std::vector<ProfilePoint>& profile) {
   std::string text = "position_cm,primary_keV,scattered_keV,all_keV\n";
   for (const ProfilePoint& point : profile) {
     text += ShortestNumber(point.positionCm);
-    for (double value : point.keV) text += ',' + ShortestNumber(value);
+    AppendValues(text, point);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string FormatProfilePairCsv(const std::vector<ProfilePoint>& row,
+                                 const std::vector<ProfilePoint>& column) {
+  std::string text =
+      "position_cm,row_primary_keV,row_scattered_keV,row_all_keV,"
+      "column_primary_keV,column_scattered_keV,column_all_keV\n";
+  for (size_t k = 0; k < row.size() && k < column.size(); ++k) {
+    text += ShortestNumber(row[k].positionCm);
+    AppendValues(text, row[k]);
+    AppendValues(text, column[k]);
     text += '\n';
   }
   return text;

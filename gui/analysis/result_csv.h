@@ -17,6 +17,11 @@ std::string FormatImageCsv(const ImageTable& images, int kind);
 // A profile as CSV under the header position_cm,primary_keV,scattered_keV,all_keV.
 std::string FormatProfileCsv(const std::vector<ProfilePoint>& profile);
 
+// The horizontal and vertical profiles through one point side by side, under
+// the header position_cm,row_primary_keV,...,column_all_keV.
+std::string FormatProfilePairCsv(const std::vector<ProfilePoint>& row,
+                                 const std::vector<ProfilePoint>& column);
+
 // The CSV file names of the three images: primary.csv, scattered.csv, all.csv.
 const char* ImageCsvName(int kind);
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cmath>
@@ -73,6 +74,7 @@ class WindowTest : public ::testing::Test {
     previous_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
     WriteFile("Mus2018.dat", AttenuationFixture());
+    QSettings().clear();  // every test starts with the program's defaults
     form1 = std::make_unique<Form1>(module, warner);
     form1->show();
   }
