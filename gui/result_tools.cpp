@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -93,14 +94,27 @@ ResultTools::ResultTools(QMainWindow& window, PictureBox& picture1, QPushButton&
   legendText->setObjectName("legendText");
   auto* legendRow = new QHBoxLayout(legend);
   legendRow->setContentsMargins(0, 0, 0, 0);
-  legendRow->addWidget(new QLabel("白 0"));
+  legendWhite = new QLabel("白 0");
+  legendRow->addWidget(legendWhite);
   legendRow->addWidget(legendRamp);
   legendRow->addWidget(legendText);
   loaded = new QLabel("計算結果は未読み込み");
   loaded->setObjectName("loaded");
-  window.statusBar()->addWidget(readout, 1);
-  window.statusBar()->addPermanentWidget(legend);
-  window.statusBar()->addPermanentWidget(loaded);
+  // Two lines, so that neither the readout nor the permanent notes are cut
+  // short and the window keeps its width: the cell under the mouse above, the
+  // legend and what was loaded below.
+  auto* lines = new QWidget;
+  auto* grid = new QGridLayout(lines);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setVerticalSpacing(0);
+  grid->addWidget(readout, 0, 0, 1, 2);
+  grid->addWidget(legend, 1, 0);
+  grid->addWidget(loaded, 1, 1, Qt::AlignRight);
+  for (QLabel* label : {readout, loaded})
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  grid->setColumnStretch(1, 1);
+  window.statusBar()->addWidget(lines, 1);
+  readout->setMinimumHeight(readout->fontMetrics().height());
   legend->hide();
 
   picture1.setMouseTracking(true);
@@ -160,17 +174,19 @@ void ResultTools::resultLoaded(const QString& file) {
   setResultActionsEnabled(true);
   const QFileInfo info(file);
   const QString record = DescribeRunRecordFile(QDir(info.absolutePath()).filePath(RUN_RECORD_FILE));
-  loaded->setText(QString("読み込み: %1（%2 作成）  %3")
-                      .arg(info.absoluteFilePath(),
-                           info.lastModified().toString("yyyy-MM-dd HH:mm:ss"), record));
+  loaded->setText(
+      QString("読み込み: %1（%2 作成）　%3")
+          .arg(info.fileName(), info.lastModified().toString("yyyy-MM-dd HH:mm:ss"), record));
+  loaded->setToolTip(info.absoluteFilePath());
   if (profile_) profile_->refresh();
 }
 
 void ResultTools::greyImageDrawn() {
   drawn_ = Drawn::Grey;
   legendRamp->show();
-  legendText->setText(QString("黒 %1 keV/セル（共通の最大値）　1 cm = 20 ピクセル")
-                          .arg(QString::number(module_.ImageMax, 'g', 6)));
+  legendWhite->show();
+  legendText->setText(
+      QString("黒 %1 keV/セル　1 cm = 20 ピクセル").arg(QString::number(module_.ImageMax, 'g', 6)));
   legend->show();
 }
 
@@ -222,8 +238,9 @@ void ResultTools::drawSprMap() {
   picture1_.cls();
   DrawSprMap(module_.ImageData, picture1_);
   drawn_ = Drawn::SprMap;
+  legendWhite->hide();
   legendRamp->hide();
-  legendText->setText("散乱線／一次線 比（周囲 3 × 3 セル）　1 cm = 20 ピクセル");
+  legendText->setText("SPR（周囲 3 × 3 セル）　1 cm = 20 ピクセル");
   legend->show();
 }
 

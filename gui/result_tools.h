@@ -49,6 +49,7 @@ class ResultTools : public QObject {
 
   QLabel* readout;  // the picture under the mouse
   QWidget* legend;  // grey scale and picture scale while an image is drawn
+  QLabel* legendWhite;
   QLabel* legendRamp;
   QLabel* legendText;
   QLabel* loaded;  // which result was loaded, when written, how made

@@ -37,7 +37,7 @@ QString DescribeRunRecord(const QByteArray& json) {
 
 QString DescribeRunRecordFile(const QString& file) {
   QFile record(file);
-  if (!record.exists()) return "Result.json なし（実行条件の記録はありません）";
+  if (!record.exists()) return "Result.json なし（実行条件の記録なし）";
   if (!record.open(QIODevice::ReadOnly)) return "Result.json を開けません";
   return DescribeRunRecord(record.read(1 << 20));
 }

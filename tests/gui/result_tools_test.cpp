@@ -139,7 +139,8 @@ TEST_F(ResultToolsTest, EngineModeIsRememberedAndPassedToTheEngine) {
 
 TEST_F(ResultToolsTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded) {
   LoadRamp();
-  EXPECT_TRUE(StatusText("loaded").contains(QDir::current().filePath("Result.dat")));
+  EXPECT_TRUE(StatusText("loaded").startsWith("読み込み: Result.dat（"));
+  EXPECT_EQ(form1->findChild<QLabel*>("loaded")->toolTip(), QDir::current().filePath("Result.dat"));
   EXPECT_TRUE(StatusText("loaded").contains("Result.json なし"));
   EXPECT_FALSE(form1->tools()->legend->isVisibleTo(form1.get()));
 
@@ -147,7 +148,7 @@ TEST_F(ResultToolsTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded)
   EXPECT_EQ(StatusText("readout"), "");  // nothing drawn yet
   on1("Command3")->click();
   EXPECT_TRUE(form1->tools()->legend->isVisibleTo(form1.get()));
-  EXPECT_EQ(StatusText("legendText"), "黒 550 keV/セル（共通の最大値）　1 cm = 20 ピクセル");
+  EXPECT_EQ(StatusText("legendText"), "黒 550 keV/セル　1 cm = 20 ピクセル");
 
   // Pixel (40, 80) lies in cell (10, 20): 1.975 cm, 3.975 cm.
   MouseAt(QEvent::MouseMove, {40, 80});
@@ -189,8 +190,8 @@ TEST_F(ResultToolsTest, SprMapColoursEachCellAndKeepsTheOptionsMeaning) {
   // The colour bar runs from the bottom colour up to the top colour.
   const lumora::Rgb high = lumora::SprColour(top * 399 / 400, top),
                     low = lumora::SprColour(top / 400, top);
-  EXPECT_EQ(Picture()->image().pixelColor(530, 101), QColor(high.r, high.g, high.b));
-  EXPECT_EQ(Picture()->image().pixelColor(530, 499), QColor(low.r, low.g, low.b));
+  EXPECT_EQ(Picture()->image().pixelColor(560, 101), QColor(high.r, high.g, high.b));
+  EXPECT_EQ(Picture()->image().pixelColor(560, 499), QColor(low.r, low.g, low.b));
   on1("Command3")->click();  // 画像表示 draws the chosen grey image again
   EXPECT_EQ(form1->tools()->drawn(), ResultTools::Drawn::Grey);
   EXPECT_EQ(Picture()->image().pixelColor(4 * 60 - 2, 4 * 60 - 2).red(),
