@@ -18,6 +18,7 @@
 #include "exchange_files.h"
 #include "fonts.h"
 #include "history_file.h"
+#include "image_rendering.h"
 #include "module1.h"
 #include "read_leading_number.h"
 #include "result_file.h"
@@ -36,8 +37,6 @@ const char SPECTRUM_WARNING[] = " X線スペクトルが計算されていませ
 const QColor TITLE_BLUE(0, 0, 255);
 const QColor LIGHT_CYAN(192, 255, 255);
 const QColor CROSSHAIR_RED(255, 0, 0);
-
-constexpr int IMAGE_PIXELS = 600;
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, QRect rect,
                  const QFont& font, const QColor& colour = Qt::black) {
@@ -184,16 +183,17 @@ void Form1::connectControls() {
   }
 }
 
-void Form1::disableSteps() {
-  Command1->setEnabled(false);
-  Command2->setEnabled(false);
-  Command3->setEnabled(false);
-  Command7->setEnabled(false);
+void Form1::advance(lumora::RunEvent event) {
+  steps_ = lumora::AfterEvent(steps_, event);
+  Command1->setEnabled(steps_.confirm_histories);
+  Command2->setEnabled(steps_.start_simulation);
+  Command7->setEnabled(steps_.load_result);
+  Command3->setEnabled(steps_.show_image);
 }
 
 void Form1::startUp() {
   Combo1->setEditText(DEFAULT_HISTORIES);
-  disableSteps();
+  advance(lumora::RunEvent::StartUp);
   Option3->setChecked(true);
   module_.ImageKind = 3;
   Picture1->cls();
@@ -211,25 +211,24 @@ void Form1::openSpectrumWindow() {
     connect(form5_, &Form5::cancelled, this, &Form1::spectrumCancelled);
     connect(form5_, &Form5::closedThroughFrame, this, &Form1::spectrumWindowClosed);
   }
-  DrawSpectrumAxes(*form5_->Picture3);
-  form5_->Command4->setEnabled(false);
-  form5_->show();
+  form5_->open();
   hide();
 }
 
 void Form1::spectrumAccepted() {
-  Command1->setEnabled(true);
+  advance(lumora::RunEvent::SpectrumAccepted);
   show();
   Command1->setFocus();
 }
 
 void Form1::spectrumCancelled() {
-  Command1->setEnabled(false);
+  advance(lumora::RunEvent::SpectrumCancelled);
   show();
 }
 
 void Form1::spectrumWindowClosed() {
   form5_ = nullptr;  // the window unloads itself; the next opening creates it anew
+  advance(lumora::RunEvent::SpectrumWindowClosed);
   show();
 }
 
@@ -251,7 +250,7 @@ void Form1::confirmHistories() {
     warner_.warn(this, SPECTRUM_WARNING);
     return;
   }
-  Command2->setEnabled(true);
+  advance(lumora::RunEvent::HistoriesConfirmed);
   Command2->setFocus();
 }
 
@@ -263,14 +262,14 @@ void Form1::startSimulation() {
     warner_.warn(this, error);
     return;
   }
-  Command7->setEnabled(true);
+  advance(lumora::RunEvent::EngineStarted);
   Command7->setFocus();
 }
 
 void Form1::reset() {
   DeleteIgnoringErrors(SPECTRUM_FILE);
   Combo1->setEditText(DEFAULT_HISTORIES);
-  disableSteps();
+  advance(lumora::RunEvent::Reset);
   Picture1->cls();
   tools_->resultWithdrawn();
 }
@@ -295,13 +294,13 @@ void Form1::loadResult() {
   }
   tools_->resultLoaded(RESULT_FILE);
   QCoreApplication::processEvents();
-  Command3->setEnabled(true);
+  advance(lumora::RunEvent::ResultLoaded);
   Command3->setFocus();
 }
 
+// The picture is drawn in one piece; the crosshair widgets lie above it.
 void Form1::showImage() {
-  Picture1->cls();
-  DrawImage(module_, *Picture1);
+  Picture1->blit(RenderImage(module_.ImageData, module_.ImageKind, module_.ImageMax));
   tools_->greyImageDrawn();
 }
 

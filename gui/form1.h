@@ -6,6 +6,7 @@
 #include "form2.h"
 #include "form5.h"
 #include "picture_box.h"
+#include "run_steps.h"
 
 class QComboBox;
 class QFrame;
@@ -17,9 +18,9 @@ struct Module1;
 class Warner;
 
 // The main window: leads the user through one run in five numbered steps.
-// Which step is reachable is kept only in the enabled flags of the step
-// buttons Command1 (②), Command2 (③), Command7 (④) and Command3 (⑤). The
-// controls lie in the central area; menu bar and status bar come around it.
+// Which step is reachable follows the run-step rules (run_steps.h); the step
+// buttons Command1 (②), Command2 (③), Command7 (④) and Command3 (⑤) show them.
+// The controls lie in the central area; menu bar and status bar come around it.
 class Form1 : public QMainWindow {
   Q_OBJECT
 
@@ -85,11 +86,12 @@ class Form1 : public QMainWindow {
   void createControls(QWidget* area);
   void connectControls();
   void startUp();
-  void disableSteps();
+  void advance(lumora::RunEvent event);  // the run steps after `event`, shown on the buttons
 
   Module1& module_;
   Warner& warner_;
   QPointer<Form5> form5_;
   QPointer<Form2> form2_;
+  lumora::RunSteps steps_;
   ResultTools* tools_;
 };

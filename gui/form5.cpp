@@ -10,8 +10,9 @@
 #include "exchange_files.h"
 #include "fonts.h"
 #include "module1.h"
-#include "read_leading_number.h"
 #include "spectrum/spectrum_file.h"
+#include "spectrum_chart.h"
+#include "spectrum_inputs.h"
 #include "warnings.h"
 
 namespace {
@@ -64,15 +65,6 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& text, Q
   button->setGeometry(TwipRect(twips.x(), twips.y(), twips.width(), twips.height()));
   return button;
 }
-
-// Field checks of "スペクトル計算", in the order they run: the first that
-// fails shows its warning and puts its default back into the field.
-struct InputCheck {
-  QLineEdit* field;
-  bool (*fails)(const QString& text, double value);
-  const char* warning;
-  const char* reset;
-};
 
 }  // namespace
 
@@ -147,29 +139,47 @@ void Form5::createControls() {
   Picture3->setScale(0, 0, CHART_WIDTH, CHART_HEIGHT);
 }
 
-bool Form5::inputsPass() {
-  const InputCheck checks[] = {
-      {Text1, [](const QString& t, double v) { return v < 30 || t.isEmpty() || v > 150; },
-       "　管電圧を再入力　", "100"},
-      {Text5, [](const QString& t, double v) { return t.isEmpty() || v < 1; },
-       "　ターゲット角度を再入力　", "12"},
-      {Text2, [](const QString& t, double v) { return t.isEmpty() || v <= 0; },
-       "　固有ろ過を再入力　", "2.5"},
-  };
-  for (const InputCheck& check : checks) {
-    const QString text = check.field->text();
-    if (check.fails(text, lumora::ReadLeadingNumber(text.toStdString()))) {
-      warner_.warn(this, check.warning);
-      check.field->setText(check.reset);
-      return false;
-    }
-  }
-  return true;
+void Form5::open() {
+  DrawSpectrumAxes(*Picture3);
+  Command4->setEnabled(false);
+  show();
 }
 
+QLineEdit* Form5::field(lumora::TubeField field) const {
+  switch (field) {
+    case lumora::TubeField::TubeVoltage:
+      return Text1;
+    case lumora::TubeField::TargetAngle:
+      return Text5;
+    case lumora::TubeField::InherentFilter:
+      return Text2;
+    case lumora::TubeField::AddedAluminium:
+      return Text3;
+    case lumora::TubeField::AddedCopper:
+      return Text4;
+    case lumora::TubeField::None:
+      break;
+  }
+  return nullptr;
+}
+
+// The first failing check shows its warning and, for voltage, target angle
+// and inherent filtration, puts a usable value back into the field; nothing
+// is computed, drawn or enabled then.
 void Form5::computeAndPlot() {
-  if (!inputsPass()) return;
-  if (ComputeSpectrum(module_, *this, warner_)) Command4->setEnabled(true);
+  const lumora::SpectrumInputTexts texts = {
+      Text1->text().toStdString(), Text5->text().toStdString(), Text2->text().toStdString(),
+      Text3->text().toStdString(), Text4->text().toStdString()};
+  const lumora::TubeSettingsRefusal refusal =
+      ComputeSpectrum(module_, lumora::ReadSpectrumInputs(texts));
+  if (refusal.reason != lumora::SpectrumRefusal::None) {
+    const lumora::SpectrumInputWarning warning = lumora::WarningFor(refusal.reason);
+    warner_.warn(this, QString::fromUtf8(warning.text));
+    if (*warning.reset) field(refusal.field)->setText(warning.reset);
+    return;
+  }
+  PlotSpectrum(*Picture3, module_.Tables.Spectrum);
+  Command4->setEnabled(true);
 }
 
 void Form5::clearChart() {

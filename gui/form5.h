@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "picture_box.h"
+#include "spectrum/tube_settings.h"
 
 class QLineEdit;
 class QPushButton;
@@ -30,6 +31,10 @@ class Form5 : public QWidget {
   QPushButton* Command4;  // OK
   PictureBox* Picture3;   // spectrum chart
 
+  // The opening by the main window: the axes drawn over the chart, OK
+  // disabled, the window shown.
+  void open();
+
  signals:
   void accepted();            // OK wrote P_Spectrum.dat
   void cancelled();           // Cancel deleted it
@@ -46,7 +51,7 @@ class Form5 : public QWidget {
 
  private:
   void createControls();
-  bool inputsPass();
+  QLineEdit* field(lumora::TubeField field) const;
 
   Module1& module_;
   Warner& warner_;

@@ -4,11 +4,7 @@
 
 #include "result_images.h"
 #include "spectrum/spectrum_tables.h"
-#include "spectrum/tucker_model.h"
-
-class Form5;
-class PictureBox;
-class Warner;
+#include "spectrum/tube_settings.h"
 
 // The control program's module-level data, alive as long as the program.
 struct Module1 {
@@ -24,30 +20,8 @@ struct Module1 {
 // file and the problem, and the tables are as they were.
 QString LoadAttenuationTable(Module1& module);
 
-// The empty spectrum chart drawn over whatever Picture3 shows: grey grid every
-// 10 keV and every 0.1 of relative fluence, the labels and the black frame.
-void DrawSpectrumAxes(PictureBox& picture3);
-
-// A spectrum as a red step curve, one 0.5 keV step per bin, then the frame
-// again over it.
-void PlotSpectrum(PictureBox& picture3, const lumora::BinTable& spectrum);
-
-// The computation behind "スペクトル計算" of Form5 once its input
-// checks have passed: refuses an inherent filtration below 1 mm (and sets
-// Text2 to "1") and the settings the model cannot handle, each with a warning
-// and with Spectrum and the chart unchanged; otherwise fills the tables and
-// plots the curve. Returns whether it computed.
-bool ComputeSpectrum(Module1& module, Form5& form5, Warner& warner);
-
-// The warning for a refusal of Tucker's model.
-QString RefusalWarning(lumora::SpectrumRefusal refusal);
-
-// Draws image ImageKind into Picture1 (600 x 600 pixels): cell (i, j) fills
-// the pixels 4i-3..4i by 4j-3..4j in its grey level on the common scale
-// ImageMax, then the red crosshair through the centre goes over it. No cell
-// covers pixel row and column 0.
-void DrawImage(const Module1& module, PictureBox& picture1);
-
-// Picture3's coordinate system: 6000 units across, 2500 down.
-inline constexpr double CHART_WIDTH = 6000;
-inline constexpr double CHART_HEIGHT = 2500;
+// The computation behind "スペクトル計算" of the spectrum window: checks the
+// settings, then runs Tucker's model into Tables. On a refusal (the first
+// failing check, or the model finding nothing to normalise) Tables are as
+// they were.
+lumora::TubeSettingsRefusal ComputeSpectrum(Module1& module, const lumora::TubeSettings& settings);

@@ -98,6 +98,12 @@ void PictureBox::print(QPointF topLeft, const QString& text, const QFont& font,
   update();
 }
 
+void PictureBox::blit(const QImage& picture) {
+  QPainter painter(&image_);
+  painter.drawImage(0, 0, picture);
+  update();
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(0, 0, image_);

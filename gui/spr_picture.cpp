@@ -44,7 +44,4 @@ void DrawSprMap(const lumora::ImageTable& images, PictureBox& picture1) {
     picture1.print({BAR_RIGHT + 4, y - 7}, QString::number(top * k / (BAR_TICKS - 1), 'f', 2), font,
                    Qt::black);
   }
-  const QColor red(255, 0, 0);
-  picture1.line(QPointF(0, 300), QPointF(600, 300), red);
-  picture1.line(QPointF(300, 0), QPointF(300, 600), red);
 }

@@ -8,6 +8,6 @@ class PictureBox;
 // pixels) on the grid of the grey images: cell (i, j) fills the pixels
 // 4i-3..4i by 4j-3..4j in the colour of its local SPR (3 x 3 cells), light grey
 // where there is no primary. A colour scale bar with its numbers (0 to the
-// largest SPR in the field) stands in the right margin outside the field, and
-// the red crosshair goes over all.
+// largest SPR in the field) stands in the right margin outside the beam. The
+// crosshair is not part of it.
 void DrawSprMap(const lumora::ImageTable& images, PictureBox& picture1);

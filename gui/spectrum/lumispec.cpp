@@ -58,6 +58,25 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
+// The option whose value a refusal concerns, as the start of its message.
+std::string OptionOf(lumora::TubeField field) {
+  switch (field) {
+    case lumora::TubeField::TubeVoltage:
+      return "--kv: ";
+    case lumora::TubeField::TargetAngle:
+      return "--angle: ";
+    case lumora::TubeField::InherentFilter:
+      return "--inherent: ";
+    case lumora::TubeField::AddedAluminium:
+      return "--al: ";
+    case lumora::TubeField::AddedCopper:
+      return "--cu: ";
+    case lumora::TubeField::None:
+      break;
+  }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,20 +118,10 @@ int main(int argc, char** argv) {
   if (table_file.empty()) return BadInput("the value of --table is empty");
   if (given["-o"] && output_file.empty()) return BadInput("the value of -o is empty");
 
-  // The checks of the spectrum window, in its order, then the model's own guards.
-  if (settings.tube_voltage_kv < lumora::MIN_TUBE_VOLTAGE_KV ||
-      settings.tube_voltage_kv > lumora::MAX_TUBE_VOLTAGE_KV) {
-    return BadInput("the tube voltage (--kv) must lie between 30 and 150 kV");
-  }
-  if (settings.target_angle_deg < lumora::MIN_TARGET_ANGLE_DEG) {
-    return BadInput("the target angle (--angle) must be at least 1 degree");
-  }
-  if (settings.inherent_filter_mm < lumora::MIN_INHERENT_FILTER_MM) {
-    return BadInput("the inherent filtration (--inherent) must be at least 1 mm Al");
-  }
-  if (lumora::SpectrumRefusal r = lumora::CheckTubeSettings(settings);
-      r != lumora::SpectrumRefusal::None) {
-    return BadInput(lumora::DescribeRefusal(r));
+  // The spectrum window's check of the settings, naming the option to correct.
+  if (const lumora::TubeSettingsRefusal r = lumora::CheckTubeSettings(settings);
+      r.reason != lumora::SpectrumRefusal::None) {
+    return BadInput(OptionOf(r.field) + lumora::DescribeRefusal(r.reason));
   }
 
   lumora::AttenuationTable mu;

@@ -72,27 +72,14 @@ double BremsstrahlungIntegral(int i, double t0, double c, double a, double cot, 
 
 }  // namespace
 
-SpectrumRefusal CheckTubeSettings(const TubeSettings& s) {
-  for (double v : {s.tube_voltage_kv, s.target_angle_deg, s.inherent_filter_mm,
-                   s.added_aluminium_mm, s.added_copper_mm}) {
-    if (!std::isfinite(v)) return SpectrumRefusal::NotFinite;
-  }
-  if (s.tube_voltage_kv < MIN_TUBE_VOLTAGE_KV || s.tube_voltage_kv > MAX_TUBE_VOLTAGE_KV ||
-      s.target_angle_deg < MIN_TARGET_ANGLE_DEG || s.inherent_filter_mm < MIN_INHERENT_FILTER_MM) {
-    return SpectrumRefusal::InputOutOfRange;
-  }
-  if (s.added_aluminium_mm < 0 || s.added_copper_mm < 0) return SpectrumRefusal::NegativeFilter;
-  if (s.target_angle_deg >= 90) return SpectrumRefusal::TargetAngleTooLarge;
-  return SpectrumRefusal::None;
-}
-
 double TargetCotangent(double target_angle_deg) {
   return 1 / std::tan(target_angle_deg * PI_FIVE_DECIMALS / 180);
 }
 
 SpectrumRefusal ComputeTuckerSpectrum(const TubeSettings& settings, const AttenuationTable& mu,
                                       SpectrumTables& tables) {
-  if (SpectrumRefusal r = CheckTubeSettings(settings); r != SpectrumRefusal::None) return r;
+  if (TubeSettingsRefusal r = CheckTubeSettings(settings); r.reason != SpectrumRefusal::None)
+    return r.reason;
 
   // Work on a copy so that a refused computation leaves the caller's tables as they were;
   // bins of UnfilteredSpectrum above n keep their older values.
@@ -161,9 +148,13 @@ std::string DescribeRefusal(SpectrumRefusal refusal) {
     case SpectrumRefusal::NotFinite:
       return "A value of the computation is not a finite number (an overflow, or an input or "
              "attenuation coefficient that is not a number), so no spectrum was computed.";
-    case SpectrumRefusal::InputOutOfRange:
-      return "The tube voltage must lie between 30 and 150 kV, the target angle must be at "
-             "least 1 degree and the inherent filtration at least 1 mm Al.";
+    case SpectrumRefusal::TubeVoltageOutOfRange:
+      return "The tube voltage must lie between 30 and 150 kV.";
+    case SpectrumRefusal::TargetAngleTooSmall:
+      return "The target angle must be at least 1 degree.";
+    case SpectrumRefusal::InherentFilterNotPositive:
+    case SpectrumRefusal::InherentFilterTooThin:
+      return "The inherent filtration must be at least 1 mm Al.";
   }
   return {};
 }

@@ -9,14 +9,6 @@
 
 namespace {
 
-void WriteScript(const QString& file, const QString& body) {
-  QFile script(file);
-  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-  script.write(("#!/bin/sh\n" + body).toUtf8());
-  script.close();
-  script.setPermissions(script.permissions() | QFile::ExeOwner);
-}
-
 bool WaitForFile(const char* name) {
   QDeadlineTimer deadline(10000);
   while (!Exists(name) && !deadline.hasExpired()) QThread::msleep(20);

@@ -6,10 +6,13 @@
 
 #include "form2.h"
 #include "grey_level.h"
+#include "image_rendering.h"
 #include "result_fixture.h"
 #include "window_fixture.h"
 
 namespace {
+
+const QColor RED(255, 0, 0);
 
 // Step ④ and ⑤ of the main window and its source listing button, each test in
 // a fresh working directory with the main window as after step ③ (engine started).
@@ -17,7 +20,8 @@ class ResultsTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    on1("Command7")->setEnabled(true);
+    ReachLoadStep();
+    warner.texts.clear();
   }
 
   void Load(const std::string& text) {
@@ -32,18 +36,13 @@ class ResultsTest : public WindowTest {
 
   const QImage& Picture() { return on1<PictureBox>("Picture1")->image(); }
 
-  // The grey of cell (i, j) when every pixel of its 4 x 4 block has it, else -1;
-  // the pixels under the crosshair (x or y = 300) are left out.
+  // What the user sees of the picture: the drawn image with the crosshair over it.
+  QImage Shown() { return on1<PictureBox>("Picture1")->grab().toImage(); }
+
+  // The grey shown at the centre of cell (i, j), or -1 where it is not grey.
   int CellGrey(int i, int j) {
-    const QImage& image = Picture();
-    const QColor first = image.pixelColor(4 * i - 3, 4 * j - 3);
-    for (int y = 4 * j - 3; y <= 4 * j && y < image.height(); ++y)
-      for (int x = 4 * i - 3; x <= 4 * i && x < image.width(); ++x)
-        if (x != 300 && y != 300 &&
-            (image.pixelColor(x, y) != first || first.red() != first.green() ||
-             first.green() != first.blue()))
-          return -1;
-    return first.red();
+    const QColor centre = Picture().pixelColor(4 * i - 2, 4 * j - 2);
+    return centre.red() == centre.green() && centre.green() == centre.blue() ? centre.red() : -1;
   }
 };
 
@@ -90,17 +89,13 @@ TEST_F(ResultsTest, GreyLevelsReadBackFromThePicture) {
   EXPECT_EQ(CellGrey(4, 1), 191);  // 191.25
   EXPECT_EQ(CellGrey(150, 150), 255);
 
-  const QImage& image = Picture();
+  // The crosshair lies over the cells, across the whole picture.
+  const QImage shown = Shown();
   for (int n = 0; n < 600; ++n) {
-    if (n == 300) continue;                                     // where the crosshair starts
-    EXPECT_EQ(image.pixelColor(n, 0), QColor(Qt::white)) << n;  // no cell covers row 0
-    EXPECT_EQ(image.pixelColor(0, n), QColor(Qt::white)) << n;  // nor column 0
+    EXPECT_EQ(shown.pixelColor(n, 300), RED) << n;
+    EXPECT_EQ(shown.pixelColor(300, n), RED) << n;
   }
-  // The crosshair is drawn over the cells, across the whole picture.
-  for (int n = 1; n < 600; ++n) {
-    EXPECT_EQ(image.pixelColor(n, 300), QColor(255, 0, 0)) << n;
-    EXPECT_EQ(image.pixelColor(300, n), QColor(255, 0, 0)) << n;
-  }
+  EXPECT_EQ(shown.pixelColor(6, 2), QColor(0, 0, 0));  // cell (2, 1) is not covered
 }
 
 TEST_F(ResultsTest, ScatteredImageUsesTheAllPhotonScale) {
@@ -134,21 +129,37 @@ TEST_F(ResultsTest, ChoosingAnOptionAloneChangesNothingOnScreen) {
   const QImage allPhotons = Picture().copy();
 
   on1<QRadioButton>("Option1")->click();
-  EXPECT_EQ(module.ImageKind, 1);
   EXPECT_TRUE(Picture() == allPhotons);
 
   on1("Command3")->click();
-  EXPECT_FALSE(Picture() == allPhotons);
+  EXPECT_TRUE(Picture() == RenderImage(module.ImageData, 1, 1480));
   EXPECT_EQ(CellGrey(7, 9), lumora::GreyLevel(fixture::Varied(1, 7, 9), 1480));
   const QImage primary = Picture().copy();
   on1("Command3")->click();
   EXPECT_TRUE(Picture() == primary);  // pressed again: the same picture
 
   on1<QRadioButton>("Option2")->click();
-  EXPECT_EQ(module.ImageKind, 2);
   on1<QRadioButton>("Option3")->click();
-  EXPECT_EQ(module.ImageKind, 3);
   EXPECT_TRUE(Picture() == primary);
+  on1<QRadioButton>("Option2")->click();
+  on1("Command3")->click();
+  EXPECT_TRUE(Picture() == RenderImage(module.ImageData, 2, 1480));
+}
+
+TEST_F(ResultsTest, TheAllPhotonImageIsShownUntilAnotherIsChosen) {
+  Load(fixture::EngineLayout(fixture::Varied));
+  on1("Command3")->click();
+  EXPECT_TRUE(Picture() == RenderImage(module.ImageData, 3, 1480));
+}
+
+TEST_F(ResultsTest, TheImageChoiceOutlivesReset) {
+  Load(fixture::EngineLayout(fixture::Varied));
+  on1<QRadioButton>("Option2")->click();
+  on1("Command5")->click();
+  ReachLoadStep();
+  Load(fixture::EngineLayout(fixture::Varied));
+  on1("Command3")->click();
+  EXPECT_TRUE(Picture() == RenderImage(module.ImageData, 2, 1480));
 }
 
 TEST_F(ResultsTest, ResetClearsTheImageAndKeepsTheCrosshair) {
@@ -167,8 +178,9 @@ TEST_F(ResultsTest, AllZeroResultIsDrawnWhite) {
   ASSERT_TRUE(warner.texts.isEmpty()) << warner.texts.join('|').toStdString();
   EXPECT_EQ(module.ImageMax, 0);
   Show("Option3");
-  EXPECT_EQ(CountColour(Picture(), Qt::white), 600 * 600 - 600 - 599);  // all but the crosshair
-  EXPECT_EQ(CountColour(Picture(), QColor(255, 0, 0)), 600 + 599);
+  EXPECT_EQ(CountColour(Picture(), Qt::white), 600 * 600);
+  EXPECT_EQ(CountColour(Shown(), Qt::white), 600 * 600 - 600 - 599);  // all but the crosshair
+  EXPECT_EQ(CountColour(Shown(), RED), 600 + 599);
 }
 
 TEST_F(ResultsTest, FailedLoadWarnsAndKeepsTheImagesAndTheStepState) {

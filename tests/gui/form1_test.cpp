@@ -68,17 +68,18 @@ TEST_F(Form1Test, StartsWithEveryControlAndOnlyTheFirstStepReachable) {
   EXPECT_EQ(on1<QRadioButton>("Option3")->text(), "全光子線");
   EXPECT_TRUE(on1<QRadioButton>("Option3")->isChecked());
   EXPECT_FALSE(on1<QRadioButton>("Option1")->isChecked());
-  EXPECT_EQ(module.ImageKind, 3);
   EXPECT_EQ(on1<QFrame>("Frame1"), on1("Command3")->parentWidget());  // ⑤ inside the frame
 
   auto* picture = on1<PictureBox>("Picture1");
   EXPECT_EQ(picture->image().size(), QSize(600, 600));
   EXPECT_EQ(CountColour(picture->image(), Qt::white), 600 * 600);
   EXPECT_NE(on1<PictureBox>("Picture2"), nullptr);
-  EXPECT_EQ(on1<QFrame>("Line1")->geometry(), QRect(0, 300, 600, 1));
-  EXPECT_EQ(on1<QFrame>("Line2")->geometry(), QRect(300, 0, 1, 600));
-  EXPECT_EQ(on1<QFrame>("Line1")->palette().color(QPalette::Window), QColor(255, 0, 0));
-  EXPECT_TRUE(on1<QFrame>("Line1")->isVisible());
+  // On screen the white picture carries the red crosshair through its centre.
+  const QImage shown = picture->grab().toImage();
+  EXPECT_EQ(CountColour(shown, QColor(255, 0, 0)), 600 + 599);
+  EXPECT_EQ(CountColour(shown, Qt::white), 600 * 600 - 600 - 599);
+  EXPECT_EQ(shown.pixelColor(300, 10), QColor(255, 0, 0));
+  EXPECT_EQ(shown.pixelColor(590, 300), QColor(255, 0, 0));
 
   // Steps down the left; ⑤ right of ② to ④; the picture fills the right half.
   const int left = on1("Command4")->geometry().right();
@@ -233,7 +234,6 @@ TEST_F(Form1Test, ResetDeletesOnlyTheSpectrumFileAndClearsThePicture) {
   WriteFile("Result.dat", "result");
   on1<QComboBox>("Combo1")->setEditText("5");
   on1<QRadioButton>("Option2")->setChecked(true);
-  module.ImageKind = 2;
   auto* picture = on1<PictureBox>("Picture1");
   picture->fill({1, 1}, {600, 600}, Qt::black);
 
@@ -243,7 +243,6 @@ TEST_F(Form1Test, ResetDeletesOnlyTheSpectrumFileAndClearsThePicture) {
   EXPECT_TRUE(Exists("Result.dat"));
   EXPECT_EQ(on1<QComboBox>("Combo1")->currentText(), "10000000");
   EXPECT_TRUE(on1<QRadioButton>("Option2")->isChecked());
-  EXPECT_EQ(module.ImageKind, 2);
   EXPECT_EQ(CountColour(picture->image(), Qt::white), 600 * 600);
   EXPECT_TRUE(on1<QFrame>("Line1")->isVisible());
   EXPECT_TRUE(on1<QFrame>("Line2")->isVisible());

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "spectrum/spectrum_file.h"
+#include "spectrum_chart.h"
 #include "window_fixture.h"
 
 namespace {

@@ -172,6 +172,7 @@ TEST_F(ResultToolsTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded)
   };
   for (const auto& r : records) {
     WriteFile("Result.json", r.record);
+    on1("Command7")->setEnabled(true);
     on1("Command7")->click();
     EXPECT_TRUE(StatusText("loaded").contains(r.shown)) << StatusText("loaded").toStdString();
   }

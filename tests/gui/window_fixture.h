@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QSettings>
@@ -57,6 +58,15 @@ inline bool Exists(const char* name) {
   return std::filesystem::exists(name);
 }
 
+// An executable shell script.
+inline void WriteScript(const QString& file, const QString& body) {
+  QFile script(file);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(("#!/bin/sh\n" + body).toUtf8());
+  script.close();
+  script.setPermissions(script.permissions() | QFile::ExeOwner);
+}
+
 inline int CountColour(const QImage& image, QColor colour) {
   int count = 0;
   for (int y = 0; y < image.height(); ++y)
@@ -80,6 +90,7 @@ class WindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (terminalReplaced_) qputenv("TERMINAL", savedTerminal_);
     form1.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QDir::setCurrent(previous_);
@@ -110,6 +121,20 @@ class WindowTest : public ::testing::Test {
     on5("Command4")->click();
   }
 
+  // Steps ① to ③ done, with a stand-in terminal that starts nothing, so that
+  // ④ is reachable as after starting the engine.
+  void ReachLoadStep() {
+    AcceptSpectrum();
+    on1("Command1")->click();
+    WriteScript(path("Lumicore-1"), "");
+    WriteScript(path("stand-in-terminal"), "");
+    if (!terminalReplaced_) savedTerminal_ = qgetenv("TERMINAL");
+    terminalReplaced_ = true;
+    qputenv("TERMINAL", path("stand-in-terminal").toUtf8());
+    on1("Command2")->click();
+    ASSERT_TRUE(on1("Command7")->isEnabled()) << warner.texts.join('|').toStdString();
+  }
+
   QString path(const char* name) const { return QDir(dir_.path()).filePath(name); }
 
   Module1 module;
@@ -119,4 +144,6 @@ class WindowTest : public ::testing::Test {
  private:
   QTemporaryDir dir_;
   QString previous_;
+  QByteArray savedTerminal_;
+  bool terminalReplaced_ = false;
 };

@@ -198,10 +198,10 @@ TEST(TuckerModel, GuardsRefuseAndLeaveTheTablesAsTheyWere) {
        SpectrumRefusal::NotFinite},
       {"infinite filter", Settings(100, 12, 2.5, inf), fixture, SpectrumRefusal::NotFinite},
       {"overflowing attenuation", Settings(100, 12, 2.5), amplifying, SpectrumRefusal::NotFinite},
-      {"voltage 29.9", Settings(29.9, 12, 2.5), fixture, SpectrumRefusal::InputOutOfRange},
-      {"voltage 150.1", Settings(150.1, 12, 2.5), fixture, SpectrumRefusal::InputOutOfRange},
-      {"target angle 0.5", Settings(100, 0.5, 2.5), fixture, SpectrumRefusal::InputOutOfRange},
-      {"inherent 0.5", Settings(100, 12, 0.5), fixture, SpectrumRefusal::InputOutOfRange},
+      {"voltage 29.9", Settings(29.9, 12, 2.5), fixture, SpectrumRefusal::TubeVoltageOutOfRange},
+      {"voltage 150.1", Settings(150.1, 12, 2.5), fixture, SpectrumRefusal::TubeVoltageOutOfRange},
+      {"target angle 0.5", Settings(100, 0.5, 2.5), fixture, SpectrumRefusal::TargetAngleTooSmall},
+      {"inherent 0.5", Settings(100, 12, 0.5), fixture, SpectrumRefusal::InherentFilterTooThin},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,7 +216,7 @@ TEST(TuckerModel, GuardsRefuseAndLeaveTheTablesAsTheyWere) {
   }
   // The edges of the accepted ranges compute.
   for (const TubeSettings& s : {Settings(30, 1, 1), Settings(150, 89.9, 1, 0, 0)}) {
-    EXPECT_EQ(CheckTubeSettings(s), SpectrumRefusal::None);
+    EXPECT_EQ(CheckTubeSettings(s), TubeSettingsRefusal{});
     Compute(s, fixture);
   }
 }
