@@ -25,7 +25,7 @@ QString DescribeRunRecord(const QByteArray& json) {
   for (const auto& field : fields) {
     const QJsonValue value = record.value(field.key);
     QString text;
-    if (value.isString()) text = value.toString().left(40);
+    if (value.isString()) text = value.toString().simplified().left(40);  // one line
     if (value.isDouble()) text = QString::number(value.toDouble(), 'g', 12);
     if (text.isEmpty() || labels.contains(field.label)) continue;
     labels << field.label;
