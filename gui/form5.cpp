@@ -9,8 +9,8 @@
 
 #include "exchange_files.h"
 #include "fonts.h"
+#include "formats/spectrum_file.h"
 #include "module1.h"
-#include "spectrum/spectrum_file.h"
 #include "spectrum_chart.h"
 #include "spectrum_inputs.h"
 #include "warnings.h"

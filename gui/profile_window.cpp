@@ -19,7 +19,7 @@
 #include "png_file.h"
 #include "result_csv.h"
 #include "warnings.h"
-#include "whole_file.h"
+#include "formats/whole_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "cell_region.h"
-#include "result_images.h"
+#include "formats/result_file.h"
 
 class FileDialogs;
 class QChartView;

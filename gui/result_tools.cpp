@@ -28,7 +28,7 @@
 #include "run_record.h"
 #include "spr_picture.h"
 #include "warnings.h"
-#include "whole_file.h"
+#include "formats/whole_file.h"
 
 namespace {
 

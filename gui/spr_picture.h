@@ -1,6 +1,6 @@
 #pragma once
 
-#include "result_images.h"
+#include "formats/result_file.h"
 
 class PictureBox;
 

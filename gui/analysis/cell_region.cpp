@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "result_images.h"
+#include "formats/result_file.h"
 
 namespace lumora {
 

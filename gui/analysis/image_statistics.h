@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "cell_region.h"
-#include "result_images.h"
+#include "formats/result_file.h"
 
 namespace lumora {
 
-// Image kinds as numbered in the result file.
-inline constexpr int PRIMARY = 1, SCATTERED = 2, ALL_PHOTONS = 3;
+// Image kinds as the image table numbers them.
+inline constexpr int PRIMARY = static_cast<int>(ImageKind::Primary);
+inline constexpr int SCATTERED = static_cast<int>(ImageKind::Scattered);
+inline constexpr int ALL_PHOTONS = static_cast<int>(ImageKind::All);
 
 // Sum and largest value of one image (keV per cell).
 struct ImageSummary {

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "cell_region.h"
+#include "formats/result_file.h"
+#include "formats/whole_file.h"
 #include "image_statistics.h"
 #include "picture_maps.h"
 #include "png_file.h"
 #include "result_csv.h"
-#include "result_file.h"
 #include "result_report.h"
-#include "whole_file.h"
 
 namespace {
 

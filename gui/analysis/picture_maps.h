@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "result_images.h"
+#include "formats/result_file.h"
 
 namespace lumora {
 

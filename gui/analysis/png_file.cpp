@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 
-#include "whole_file.h"
+#include "formats/whole_file.h"
 
 namespace lumora {
 

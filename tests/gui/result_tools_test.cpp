@@ -44,7 +44,7 @@ class ResultToolsTest : public WindowTest {
   }
 
   void LoadRamp() {
-    fixture::WriteFile("Result.dat", fixture::EngineLayout(Ramp));
+    WriteText("Result.dat", fixture::EngineLayout(Ramp));
     on1("Command7")->setEnabled(true);
     on1("Command7")->click();
     ASSERT_TRUE(warner.texts.isEmpty()) << warner.texts.join('|').toStdString();
@@ -98,7 +98,7 @@ TEST_F(ResultToolsTest, MenusCarryTheirTextsAndResultActionsWaitForALoad) {
 
 TEST_F(ResultToolsTest, ExitFromTheMenuDeletesTheExchangeFilesAndTheRunRecord) {
   for (const char* name : {"history.dat", "Result.dat", "P_Spectrum.dat", "Result.json"})
-    WriteFile(name, "x");
+    WriteText(name, "x");
   QTimer::singleShot(0, [&] { Action("ファイル", "終了")->trigger(); });
   QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
   EXPECT_EQ(QCoreApplication::exec(), 0);
@@ -125,7 +125,7 @@ TEST_F(ResultToolsTest, EngineModeIsRememberedAndPassedToTheEngine) {
   EXPECT_EQ(form1->tools()->engineArguments(), QStringList());
 
   // The options follow the engine on the terminal's command line.
-  WriteFile("Lumicore-1", "#!/bin/sh\n");
+  WriteText("Lumicore-1", "#!/bin/sh\n");
   std::filesystem::permissions("Lumicore-1", std::filesystem::perms::owner_all);
   QProcessEnvironment environment;
   environment.insert("PATH", "/usr/bin:/bin");
@@ -171,7 +171,7 @@ TEST_F(ResultToolsTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded)
       {"[1, 2]", "Result.json を読めません"},
   };
   for (const auto& r : records) {
-    WriteFile("Result.json", r.record);
+    WriteText("Result.json", r.record);
     on1("Command7")->setEnabled(true);
     on1("Command7")->click();
     EXPECT_TRUE(StatusText("loaded").contains(r.shown)) << StatusText("loaded").toStdString();
@@ -213,9 +213,9 @@ TEST_F(ResultToolsTest, SavesWriteWhatIsShownAndAFailedSaveLosesNothing) {
   dialogs.answer = QDir::current().filePath("csv");
   Action("ファイル", "画像データを書き出す...")->trigger();
   for (int kind = 1; kind <= 3; ++kind)
-    EXPECT_EQ(ReadFile(("csv/" + std::string(lumora::ImageCsvName(kind))).c_str()),
+    EXPECT_EQ(ReadText("csv/" + std::string(lumora::ImageCsvName(kind))),
               lumora::FormatImageCsv(module.ImageData, kind));
-  EXPECT_EQ(ReadFile("csv/scattered.csv").substr(0, 6), "2,2,2,");
+  EXPECT_EQ(ReadText("csv/scattered.csv").substr(0, 6), "2,2,2,");
 
   // A save into a folder that does not exist warns and leaves the earlier file.
   dialogs.answer = QDir::current().filePath("gone/shown.png");
@@ -287,7 +287,7 @@ TEST_F(ResultToolsTest, ProfileWindowFollowsTheClickWidthAndRoiSize) {
 
   dialogs.answer = QDir::current().filePath("profile.csv");
   window->saveCsv->click();
-  const std::string csv = ReadFile("profile.csv");
+  const std::string csv = ReadText("profile.csv");
   EXPECT_EQ(csv.substr(0, csv.find('\n')),
             "position_cm,row_primary_keV,row_scattered_keV,row_all_keV,"
             "column_primary_keV,column_scattered_keV,column_all_keV");
