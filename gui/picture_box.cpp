@@ -1,5 +1,6 @@
 #include "picture_box.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 
@@ -96,6 +97,10 @@ void PictureBox::print(QPointF topLeft, const QString& text, const QFont& font,
   const QPointF at = toPixels(topLeft);
   painter.drawText(QPointF(at.x(), at.y() + painter.fontMetrics().ascent()), text);
   update();
+}
+
+double PictureBox::textWidth(const QString& text, const QFont& font) const {
+  return QFontMetricsF(font, &image_).horizontalAdvance(text) / scaleX_;
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

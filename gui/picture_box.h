@@ -20,14 +20,17 @@ class PictureBox : public QWidget {
   // `width` x `height` user units wide and high.
   void setScale(double left, double top, double width, double height);
 
-  void cls();                      // clear to the background colour (white)
-  void setDrawWidth(int pixels);   // line width of the following drawing
-  void line(QPointF from, QPointF to, const QColor& colour);  // pen rests at `to`
-  void lineTo(QPointF to, const QColor& colour);             // from the pen position
+  void cls();                     // clear to the background colour (white)
+  void setDrawWidth(int pixels);  // line width of the following drawing
+  void line(QPointF from, QPointF to, const QColor& colour);               // pen rests at `to`
+  void lineTo(QPointF to, const QColor& colour);                           // from the pen position
   void rectangle(QPointF corner1, QPointF corner2, const QColor& colour);  // outline
   void fill(QPointF corner1, QPointF corner2, const QColor& colour);       // filled box
-  void pset(QPointF point, const QColor& colour);            // one point; moves the pen
+  void pset(QPointF point, const QColor& colour);  // one point; moves the pen
   void print(QPointF topLeft, const QString& text, const QFont& font, const QColor& colour);
+
+  // Width of `text` printed in `font`, in user units across.
+  double textWidth(const QString& text, const QFont& font) const;
 
   const QImage& image() const { return image_; }
 
