@@ -30,14 +30,14 @@ class RecordingWarner : public Warner {
 };
 
 // A small attenuation table shaped like the shipped one: 300 records of seven
-// comma-separated numbers, coefficients falling steeply with energy.
+// comma-separated numbers, coefficients (metals and air) falling steeply with energy.
 inline std::string AttenuationFixture(int records = 300) {
   std::ostringstream out;
   for (int m = 1; m <= records; ++m) {
     const double e = 0.5 * m;
     out << e << ',' << 19.3 * (0.2 + 4000 / std::pow(e, 2.7)) << ','
         << 2.7 * (0.15 + 400 / std::pow(e, 3)) << ',' << 8.96 * (0.15 + 3000 / std::pow(e, 2.9))
-        << ",0,0,0\r\n";
+        << ',' << 0.0233 + 4400 / std::pow(e, 3) << ",0,0\r\n";
   }
   return out.str();
 }
