@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "formats/history_file.h"
 #include "rng.h"
 #include "tables.h"
 #include "tally.h"
@@ -27,7 +28,7 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   tables.material = load_material_table(directory / "Water.mix");
   tables.scattering = load_scattering_table(directory / "Water.xfs");
   const SpectrumInput spectrum = load_spectrum(directory / "P_Spectrum.dat");
-  const float histories = load_histories(directory / "history.dat");
+  const float histories = read_history_file(directory / "history.dat");
   tables.geometry = make_geometry();
   tables.entries = make_entry_tables(tables.geometry);
   ImageTally tally;
@@ -35,7 +36,7 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   // The bins with at least one photon; bin 1 is never simulated.
   std::vector<BinWork> bins;
   for (int bin = 2; bin <= spectrum.last_bin; ++bin) {
-    const float bin_energy = static_cast<float>(bin * 0.5);
+    const float bin_energy = static_cast<float>(bin * BIN_WIDTH_KEV);
     const std::int64_t bin_photons = bin_photon_count(spectrum.spectrum[bin], histories);
     if (bin_photons > 0) bins.push_back({bin, bin_start(tables.material, bin_energy), bin_photons});
   }

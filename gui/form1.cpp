@@ -16,11 +16,11 @@
 #include "engine_launch.h"
 #include "exchange_files.h"
 #include "fonts.h"
-#include "history_file.h"
+#include "formats/history_file.h"
+#include "formats/result_file.h"
 #include "image_rendering.h"
 #include "module1.h"
 #include "read_leading_number.h"
-#include "result_file.h"
 #include "warnings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "result_images.h"
+#include "formats/result_file.h"
 #include "spectrum/spectrum_tables.h"
 #include "spectrum/tube_settings.h"
 

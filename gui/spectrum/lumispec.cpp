@@ -2,18 +2,15 @@
 // writes it in the layout of P_Spectrum.dat, or reports the quality of the beam, for teachers'
 // scripts and for tests.
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "attenuation_table.h"
 #include "beam_quality.h"
-#include "spectrum_file.h"
+#include "formats/number_items.h"
+#include "formats/spectrum_file.h"
 #include "tucker_model.h"
 
 namespace {
@@ -93,18 +90,6 @@ int BadInput(const std::string& message) {
   return EXIT_BAD_INPUT;
 }
 
-// The whole text must be one decimal number, such as 100, 2.5, -1 or 1e1.
-std::optional<double> ParseNumber(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 // The option whose value a refusal concerns, as the start of its message.
 std::string OptionOf(lumora::TubeField field) {
   switch (field) {
@@ -159,9 +144,10 @@ int main(int argc, char** argv) {
     } else if (option == "-o") {
       output_file = value;
     } else {
-      std::optional<double> number = ParseNumber(value);
-      if (!number) return BadInput("the value '" + value + "' of " + option + " is not a number");
-      *numeric[option] = *number;
+      // The whole text must be one decimal number, such as 100, 2.5, -1 or 1e1.
+      if (lumora::parse_number(value, *numeric[option]) != lumora::NumberText::Number) {
+        return BadInput("the value '" + value + "' of " + option + " is not a number");
+      }
     }
     given[option] = true;
   }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -18,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::fresh_dir;
-using test::slurp;
-using test::write_text;
+using test::ReadText;
+using test::WriteText;
 
 TEST(BinPhotons, TruncatedProductInSixtyFourBits) {
   EXPECT_EQ(bin_photon_count(0.0123f, 1.0e7f), 122999);  // 0.0122999996... * 1e7
@@ -37,12 +38,12 @@ struct EngineRun {
 
 EngineRun run_engine_in(const fs::path& dir, const std::string& input,
                         const std::string& args = "") {
-  write_text(dir / "stdin.txt", input);
+  WriteText(dir / "stdin.txt", input);
   const std::string command = "cd '" + dir.string() + "' && LC_ALL=C.UTF-8 '" LUMICORE_EXE "' " +
                               args + " < stdin.txt > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "stdout.txt"),
-          slurp(dir / "stderr.txt")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "stdout.txt"),
+          ReadText(dir / "stderr.txt")};
 }
 
 std::string mask_clock(const std::string& out) {
@@ -83,8 +84,8 @@ const std::string kClosing =
 fs::path prepared_dir(const std::map<int, std::string>& spectrum, const std::string& histories) {
   const fs::path dir = fresh_dir();
   test::copy_water_tables(dir);
-  write_text(dir / "P_Spectrum.dat", test::spectrum_text(spectrum));
-  write_text(dir / "history.dat", histories + "\r\n");
+  WriteText(dir / "P_Spectrum.dat", test::spectrum_text(spectrum));
+  WriteText(dir / "history.dat", histories + "\r\n");
   return dir;
 }
 
@@ -102,7 +103,7 @@ TEST(Dialogue, RunWithSkippedBins) {
                                      " *   4 / 120  を処理中\n"
                                      " * 120 / 120  を処理中\n" +
                                      kReport + kClosing);
-  const std::string result = slurp(dir / "Result.dat");
+  const std::string result = ReadText(dir / "Result.dat");
   EXPECT_EQ(result.size(), 675912u);
   EXPECT_NE(result.find("  .600E+02"), std::string::npos) << "60 keV primaries were scored";
 }
@@ -113,7 +114,7 @@ TEST(Dialogue, LastBinOneSimulatesNothingAndEndOfInputCountsAsEnter) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(mask_clock(run.out), kBanner + kStart + kReport + kClosing);
   ImageTally empty;
-  EXPECT_EQ(slurp(dir / "Result.dat"), format_result_file(empty));
+  EXPECT_EQ(ReadText(dir / "Result.dat"), format_result_file(empty.image_tally));
 }
 
 TEST(Dialogue, TwoRunsWriteIdenticalResults) {
@@ -121,9 +122,9 @@ TEST(Dialogue, TwoRunsWriteIdenticalResults) {
       {60, "  4.000E-01"}, {120, "  1.000E+00"}, {200, "  2.500E-01"}};
   const fs::path dir = prepared_dir(spectrum, "4.00E+03");
   ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
-  const std::string first = slurp(dir / "Result.dat");
+  const std::string first = ReadText(dir / "Result.dat");
   ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
-  EXPECT_EQ(slurp(dir / "Result.dat"), first);
+  EXPECT_EQ(ReadText(dir / "Result.dat"), first);
   EXPECT_EQ(first.size(), 675912u);
 }
 
@@ -150,7 +151,7 @@ TEST(Dialogue, BatchSkipsBothWaitsAndChangesNothingElse) {
     std::getline(in, rest, '\0');
     EXPECT_EQ(rest, batch ? "first\nsecond\nleft over\n" : "left over\n");
     outputs[batch] = out.str();
-    results[batch] = slurp(dir / "Result.dat");
+    results[batch] = ReadText(dir / "Result.dat");
   }
   EXPECT_EQ(mask_clock(outputs[0]), kBanner + kStart +
                                         " *   4 / 120  を処理中\n"
@@ -185,15 +186,24 @@ std::uint64_t fnv1a(const std::string& text) {
 }
 
 // Guards the exact sequence of draws and the floating-point policy: any change
-// to either changes Result.dat. The gold hash was taken from this engine; if a
-// change is meant to alter the results, the failure message prints the new hash.
+// to either changes Result.dat. The gold hash (gold/result_hash.txt, 16 hex
+// digits) was taken from this engine; when a change is meant to alter the
+// results, gold/regenerate.sh runs this test with LUMORA_REGENERATE_GOLD=1,
+// which writes the new hash there instead of comparing.
 TEST(Dialogue, ResultMatchesTheGoldRun) {
   const std::map<int, std::string> spectrum = {
       {20, "  3.000E-01"}, {60, "  4.000E-01"}, {120, "  1.000E+00"}, {200, "  2.500E-01"}};
   const fs::path dir = prepared_dir(spectrum, "5.00E+03");
   ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
-  const std::string result = slurp(dir / "Result.dat");
-  EXPECT_EQ(fnv1a(result), 0x9abe41bee7123363ull) << std::hex << "0x" << fnv1a(result);
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(fnv1a(ReadText(dir / "Result.dat"))));
+  const fs::path gold = fs::path(LUMORA_ENGINE_GOLD) / "result_hash.txt";
+  if (std::getenv("LUMORA_REGENERATE_GOLD")) {
+    WriteText(gold, std::string(hash) + "\n");
+    GTEST_SKIP() << "wrote " << gold;
+  }
+  EXPECT_EQ(std::string(hash) + "\n", ReadText(gold)) << "the new hash is " << hash;
 }
 
 // The golden Result.dat of a 10^5-history run on the fixture tables and the
@@ -202,7 +212,7 @@ TEST(Dialogue, ResultMatchesTheGoldRun) {
 // implementation must write the same bytes.
 TEST(Dialogue, ResultMatchesTheGoldenFile) {
   const fs::path gold = LUMORA_ENGINE_GOLD;
-  const std::string expected = slurp(gold / "Result.dat");
+  const std::string expected = ReadText(gold / "Result.dat");
   ASSERT_EQ(expected.size(), 675912u);
   for (const char* args : {"--batch", "--batch --threads 1"}) {
     const fs::path dir = fresh_dir();
@@ -210,7 +220,7 @@ TEST(Dialogue, ResultMatchesTheGoldenFile) {
     fs::copy_file(gold / "P_Spectrum.dat", dir / "P_Spectrum.dat");
     fs::copy_file(gold / "history.dat", dir / "history.dat");
     ASSERT_EQ(run_engine_in(dir, "", args).status, 0);
-    const std::string result = slurp(dir / "Result.dat");
+    const std::string result = ReadText(dir / "Result.dat");
     const auto [differs, unused] =
         std::mismatch(expected.begin(), expected.end(), result.begin(), result.end());
     const auto line = std::count(expected.begin(), differs, '\n') + 1;
@@ -223,16 +233,16 @@ TEST(Dialogue, ResultMatchesTheGoldenFile) {
 TEST(Dialogue, MultiCoreRunsRepeatExactly) {
   const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+04");
   ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
-  const std::string single = slurp(dir / "Result.dat");
+  const std::string single = ReadText(dir / "Result.dat");
   const EngineRun first = run_engine_in(dir, "\n\n", "--threads 2");
   ASSERT_EQ(first.status, 0);
   EXPECT_EQ(mask_clock(first.out), kBanner + kStart +
                                        " *   4 / 120  を処理中\n"
                                        " * 120 / 120  を処理中\n" +
                                        kReport + kClosing);
-  const std::string result = slurp(dir / "Result.dat");
+  const std::string result = ReadText(dir / "Result.dat");
   ASSERT_EQ(run_engine_in(dir, "", "--batch --threads 2").status, 0);
-  EXPECT_EQ(slurp(dir / "Result.dat"), result);
+  EXPECT_EQ(ReadText(dir / "Result.dat"), result);
   EXPECT_EQ(result.size(), 675912u);
   EXPECT_NE(result, single);
 }
@@ -255,18 +265,18 @@ TEST(Dialogue, InputErrorsEndTheRunBeforeTheBanner) {
   };
   for (const Case& c : cases) {
     const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+03");
-    write_text(dir / "Result.dat", "previous result");
+    WriteText(dir / "Result.dat", "previous result");
     if (c.text.empty()) {
       fs::remove(dir / c.file);
     } else {
-      write_text(dir / c.file, c.text);
+      WriteText(dir / c.file, c.text);
     }
     const EngineRun run = run_engine_in(dir, "\n\n");
     EXPECT_EQ(run.status, 1) << c.file;
     EXPECT_EQ(run.out, "") << c.file;
     EXPECT_EQ(run.err.rfind(c.report, 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(slurp(dir / "Result.dat"), "previous result");
+    EXPECT_EQ(ReadText(dir / "Result.dat"), "previous result");
   }
 }
 

@@ -5,8 +5,8 @@
 #include <QStatusBar>
 
 #include "beam_quality_view.h"
-#include "spectrum/spectrum_csv.h"
-#include "spectrum/spectrum_file.h"
+#include "formats/spectrum_csv.h"
+#include "formats/spectrum_file.h"
 #include "spectrum_chart.h"
 #include "window_fixture.h"
 
@@ -267,7 +267,7 @@ TEST_F(Form5Test, OkWritesTheThreeHundredBinsAndHandsBackToTheMainWindow) {
   text("Text1")->setText("60");
   compute();
   on5("Command4")->click();
-  const std::string written = ReadFile("P_Spectrum.dat");
+  const std::string written = ReadText("P_Spectrum.dat");
   EXPECT_EQ(written, lumora::FormatSpectrumFile(module.Tables.Spectrum));
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 300);
   EXPECT_EQ(std::count(written.begin(), written.end(), '\r'), 300);
@@ -291,12 +291,27 @@ TEST_F(Form5Test, OkThatCannotWriteWarnsAndStays) {
 TEST_F(Form5Test, ReopeningKeepsTextsAndCurvesAndDisablesOk) {
   text("Text1")->setText("80");
   compute();
-  const int red = CountColour(chart(), RED);
+  const QImage before = chart();
   on5("Command4")->click();
   on1("Command4")->click();
   ASSERT_EQ(form1->spectrumWindow(), form5);
   EXPECT_EQ(text("Text1")->text(), "80");
-  EXPECT_GT(CountColour(chart(), RED), red * 9 / 10);  // the axes lie over the curve
+  // The curve is drawn again: every red pixel stays red, except where the
+  // redrawn axes and grid lie over it, and no red appears elsewhere.
+  const QImage after = chart();
+  ASSERT_EQ(after.size(), before.size());
+  int kept = 0, covered = 0, added = 0;
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = 0; x < before.width(); ++x) {
+      const bool wasRed = before.pixelColor(x, y) == RED;
+      const QColor now = after.pixelColor(x, y);
+      kept += wasRed && now == RED;
+      covered += wasRed && now != RED && now != QColor(Qt::white);
+      added += !wasRed && now == RED;
+    }
+  EXPECT_GT(kept, 300);
+  EXPECT_EQ(kept + covered, CountColour(before, RED));
+  EXPECT_EQ(added, 0);
   EXPECT_FALSE(on5("Command4")->isEnabled());
 
   on5("Command2")->click();  // Cancel: the accepted spectrum is gone
@@ -305,7 +320,7 @@ TEST_F(Form5Test, ReopeningKeepsTextsAndCurvesAndDisablesOk) {
 
 TEST_F(Form5Test, EachOpeningReadsTheAttenuationFileAgain) {
   on5("Command2")->click();
-  WriteFile("Mus2018.dat", "1,2,3\r\n");
+  WriteText("Mus2018.dat", "1,2,3\r\n");
   on1("Command4")->click();
   ASSERT_EQ(warner.texts.size(), 1);
   EXPECT_FALSE(form5->isVisible());
@@ -424,7 +439,7 @@ TEST_F(Form5Test, ExportsTheSpectrumAsCsvAndTheChartAsPng) {
   compute();
   chooser.answer = path("spectrum.csv");
   action("ExportCsv")->trigger();
-  EXPECT_EQ(ReadFile("spectrum.csv"), lumora::FormatSpectrumCsv(module.Tables.Spectrum));
+  EXPECT_EQ(ReadText("spectrum.csv"), lumora::FormatSpectrumCsv(module.Tables.Spectrum));
 
   chooser.answer = path("chart.png");
   action("SavePng")->trigger();
@@ -442,7 +457,7 @@ TEST_F(Form5Test, ExportsTheSpectrumAsCsvAndTheChartAsPng) {
 // another name is untouched.
 TEST_F(Form5Test, FailedSavesWarnAndKeepTheEarlierFiles) {
   compute();
-  WriteFile("old.csv", "earlier\n");
+  WriteText("old.csv", "earlier\n");
   std::filesystem::create_directory("dir.csv");
   std::filesystem::create_directory("dir.png");
   for (const char* name : {"dir.csv", "dir.png"}) {
@@ -454,7 +469,7 @@ TEST_F(Form5Test, FailedSavesWarnAndKeepTheEarlierFiles) {
     EXPECT_TRUE(warner.texts[0].contains(name)) << warner.texts[0].toStdString();
     EXPECT_TRUE(std::filesystem::is_directory(name));
   }
-  EXPECT_EQ(ReadFile("old.csv"), "earlier\n");
+  EXPECT_EQ(ReadText("old.csv"), "earlier\n");
 }
 
 // The stand-in fonts are sized to fit: the vertical axis words end before the chart frame,

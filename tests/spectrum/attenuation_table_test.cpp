@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "fixture_table.h"
+#include "attenuation_fixture.h"
 #include "test_files.h"
 
 namespace lumora {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "fixture_table.h"
-#include "spectrum_csv.h"
+#include "attenuation_fixture.h"
+#include "formats/spectrum_csv.h"
 #include "test_files.h"
 #include "tucker_model.h"
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "attenuation_fixture.h"
 #include "attenuation_table.h"
 #include "beam_quality.h"
-#include "fixture_table.h"
-#include "spectrum_file.h"
+#include "formats/spectrum_file.h"
 #include "test_files.h"
 #include "tucker_model.h"
 

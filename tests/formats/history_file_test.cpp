@@ -1,10 +1,10 @@
-#include "history_file.h"
+#include "formats/history_file.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <fstream>
-#include <sstream>
+
+#include "test_files.h"
 
 namespace {
 
@@ -23,19 +23,14 @@ TEST(FormatHistories, KeepsThreeSignificantDigitsWithASignedExponent) {
 }
 
 TEST(WriteHistoryFile, ReplacesTheFileWithOneCrLfLine) {
-  QTemporaryDir dir;
-  const std::filesystem::path file = dir.filePath("history.dat").toStdString();
+  const std::filesystem::path file = lumora::test::ScratchDirectory() / "history.dat";
   std::ofstream(file) << "an older and much longer content\n";
   ASSERT_EQ(lumora::WriteHistoryFile(file, 123456), "");
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "1.23E+05\r\n");
+  EXPECT_EQ(lumora::test::ReadText(file), "1.23E+05\r\n");
 }
 
 TEST(WriteHistoryFile, ReportsAFileThatCannotBeWritten) {
-  QTemporaryDir dir;
-  const std::filesystem::path file = dir.filePath("missing/history.dat").toStdString();
+  const std::filesystem::path file = lumora::test::ScratchDirectory() / "missing/history.dat";
   const std::string error = lumora::WriteHistoryFile(file, 1e7);
   EXPECT_NE(error.find("history.dat"), std::string::npos) << error;
 }

@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,10 +56,6 @@ inline std::string Join(const std::vector<std::string>& items, const std::string
   std::string text;
   for (const std::string& item : items) text += item + separator;
   return text;
-}
-
-inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
 }
 
 // A result with values of three digits that vary from cell to cell, so that a transposed or shifted

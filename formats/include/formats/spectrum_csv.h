@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "spectrum_tables.h"
+#include "formats/energy_bins.h"
 
 namespace lumora {
 

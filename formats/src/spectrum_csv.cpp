@@ -1,8 +1,8 @@
-#include "spectrum_csv.h"
+#include "formats/spectrum_csv.h"
 
 #include <charconv>
 
-#include "whole_file.h"
+#include "formats/whole_file.h"
 
 namespace lumora {
 

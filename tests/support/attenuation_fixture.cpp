@@ -1,4 +1,4 @@
-#include "fixture_table.h"
+#include "attenuation_fixture.h"
 
 #include <charconv>
 #include <cmath>
@@ -48,8 +48,10 @@ std::string JoinRecords(const std::vector<Record>& records, const std::string& f
   return text;
 }
 
-std::string FixtureFileText() {
-  return JoinRecords(FixtureRecords(), ",", "\r\n");
+std::string FixtureFileText(int records) {
+  std::vector<Record> all = FixtureRecords();
+  all.resize(records);
+  return JoinRecords(all, ",", "\r\n");
 }
 
 }  // namespace lumora::test

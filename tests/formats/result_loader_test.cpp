@@ -1,10 +1,10 @@
-#include "result_file.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "formats/result_file.h"
 #include "result_fixture.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 using lumora::ImageTable;
@@ -26,7 +26,7 @@ class ResultFileTest : public ::testing::Test {
 
   fs::path Write(const std::string& text) {
     fs::path file = dir_ / "Result.dat";
-    fixture::WriteFile(file, text);
+    lumora::test::WriteText(file, text);
     return file;
   }
 
@@ -105,7 +105,7 @@ TEST_F(ResultFileTest, FailuresNameTheFileAndKeepThePreviousImages) {
   const struct {
     const char* name;
     std::optional<std::string> text;  // no text: the file does not exist
-    const char* problem;
+    std::string problem;
   } cases[] = {
       {"missing file", std::nullopt, "が見つかりません"},
       {"empty file", std::string(), "0 個しかありません"},
@@ -117,6 +117,10 @@ TEST_F(ResultFileTest, FailuresNameTheFileAndKeepThePreviousImages) {
       {"number with trailing text", replaced(10, "12kev"), "「12kev」"},
       {"not a finite number", replaced(10, "inf"), "「inf」"},
       {"too large for a double", replaced(10, "1E+999"), "「1E+999」"},
+      {"two signs", replaced(10, "+-1"), "「+-1」"},
+      // Once read only as far as its first 40 characters, such an item was taken for them.
+      {"longer than any number", replaced(10, std::string(45, '1')),
+       "11 番目の項目「" + std::string(40, '1') + "...」"},
   };
   for (const auto& c : cases) {
     ImageTable images;
@@ -125,7 +129,7 @@ TEST_F(ResultFileTest, FailuresNameTheFileAndKeepThePreviousImages) {
     const ImageTable before = images;
     fs::path file = dir_ / "Result.dat";
     if (c.text)
-      fixture::WriteFile(file, *c.text);
+      lumora::test::WriteText(file, *c.text);
     else
       fs::remove(file);
     const std::string message = LoadResultFile(file, images, imageMax);
@@ -134,6 +138,16 @@ TEST_F(ResultFileTest, FailuresNameTheFileAndKeepThePreviousImages) {
     EXPECT_TRUE(images == before) << c.name;
     EXPECT_EQ(imageMax, 42) << c.name;
   }
+}
+
+TEST_F(ResultFileTest, ADirectoryInPlaceOfTheFileIsReportedAsUnreadable) {
+  fs::create_directories(dir_ / "Result.dat");
+  ImageTable images;
+  double imageMax = 42;
+  const std::string message = LoadResultFile(dir_ / "Result.dat", images, imageMax);
+  EXPECT_NE(message.find((dir_ / "Result.dat").string()), std::string::npos) << message;
+  EXPECT_TRUE(images == ImageTable());
+  EXPECT_EQ(imageMax, 42);
 }
 
 }  // namespace

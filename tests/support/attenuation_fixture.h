@@ -23,7 +23,7 @@ std::string JoinRecords(const std::vector<Record>& records, const std::string& f
                         const std::string& record_separator);
 
 // The fixture as the text of an attenuation file, one record of 7 comma-separated numbers per
-// line, CR LF.
-std::string FixtureFileText();
+// line, CR LF; only the first `records` records for a file that ends too early.
+std::string FixtureFileText(int records = SPECTRUM_BINS);
 
 }  // namespace lumora::test

@@ -1,41 +1,29 @@
-#include "whole_file.h"
+#include "formats/whole_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
+
+#include "test_files.h"
 
 namespace fs = std::filesystem;
+using lumora::test::ReadText;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-fs::path fresh_dir(const char* name) {
-  fs::path dir = fs::temp_directory_path() / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
 TEST(WholeFile, ReplacesContentAndLeavesNoTemporaryFile) {
-  fs::path dir = fresh_dir("lumora_whole_file_replace");
+  fs::path dir = lumora::test::ScratchDirectory();
   fs::path target = dir / "Result.dat";
   std::ofstream(target) << "old text that is longer than the new one";
 
   EXPECT_EQ(lumora::replace_file_whole(target, "new\r\n"), "");
-  EXPECT_EQ(slurp(target), "new\r\n");
+  EXPECT_EQ(ReadText(target), "new\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST(WholeFile, FailedRenameNamesTheFileAndLeavesNoTemporaryFile) {
   // A directory in the target's place cannot be replaced by a file, even by root.
-  fs::path dir = fresh_dir("lumora_whole_file_blocked");
+  fs::path dir = lumora::test::ScratchDirectory();
   fs::path target = dir / "history.dat";
   fs::create_directories(target / "inside");
 
