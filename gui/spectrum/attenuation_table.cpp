@@ -70,6 +70,7 @@ std::string LoadAttenuationTable(const std::filesystem::path& file, AttenuationT
       if (field == 2) fresh.MuTungsten[m] = value;
       if (field == 3) fresh.MuAluminium[m] = value;
       if (field == 4) fresh.MuCopper[m] = value;
+      if (field == 5) fresh.MuEnAir[m] = value;
     }
   }
   table = fresh;

@@ -6,11 +6,13 @@
 
 namespace lumora {
 
-// Linear attenuation coefficients (1/cm) of the target and filter metals.
+// Linear attenuation coefficients (1/cm) of the target and filter metals, and the mass
+// energy-absorption coefficient of dry air that turns a photon fluence into air kerma.
 struct AttenuationTable {
   BinTable MuTungsten{};
   BinTable MuAluminium{};
   BinTable MuCopper{};
+  BinTable MuEnAir{};  // cm^2/g
 };
 
 // The spectrum model's two working tables.

@@ -258,10 +258,12 @@ int RunUntilTheProgramEnds(std::function<void()> action) {
   return QCoreApplication::exec();
 }
 
-TEST_F(Form1Test, ExitDeletesTheThreeExchangeFilesAndEndsTheProgram) {
-  for (const char* name : {"history.dat", "Result.dat", "P_Spectrum.dat", "keep.txt"})
+TEST_F(Form1Test, ExitDeletesTheExchangeFilesAndTheRunRecordAndEndsTheProgram) {
+  for (const char* name :
+       {"history.dat", "Result.dat", "P_Spectrum.dat", "Result.json", "keep.txt"})
     WriteText(name, "x");
   EXPECT_EQ(RunUntilTheProgramEnds([&] { on1("Command6")->click(); }), 0);
+  EXPECT_FALSE(Exists("Result.json"));
   EXPECT_FALSE(Exists("history.dat"));
   EXPECT_FALSE(Exists("Result.dat"));
   EXPECT_FALSE(Exists("P_Spectrum.dat"));

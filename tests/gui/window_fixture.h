@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -61,6 +62,7 @@ class WindowTest : public ::testing::Test {
     previous_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
     WriteText("Mus2018.dat", lumora::test::FixtureFileText());
+    QSettings().clear();  // every test starts with the program's defaults
     form1 = std::make_unique<Form1>(module, warner);
     form1->show();
   }

@@ -22,6 +22,7 @@ AttenuationTable FixtureTable() {
     t.MuTungsten[m] = 19.3 * (0.1 + 2.3e5 * std::pow(e, -2.7) * k_edge);
     t.MuAluminium[m] = 2.699 * (0.15 + 2.2e4 * std::pow(e, -3.0));
     t.MuCopper[m] = 8.96 * (0.15 + 2.0e5 * std::pow(e, -2.8));
+    t.MuEnAir[m] = 0.0233 + 4.4e3 * std::pow(e, -3.0);
   }
   return t;
 }
@@ -31,7 +32,7 @@ std::vector<Record> FixtureRecords() {
   std::vector<Record> records;
   for (int m = 1; m <= SPECTRUM_BINS; ++m) {
     records.push_back({Shortest(0.5 * m), Shortest(t.MuTungsten[m]), Shortest(t.MuAluminium[m]),
-                       Shortest(t.MuCopper[m]), "0", "0", "1.5E+01"});
+                       Shortest(t.MuCopper[m]), Shortest(t.MuEnAir[m]), "0", "1.5E+01"});
   }
   return records;
 }

@@ -9,11 +9,12 @@
 namespace lumora::test {
 
 // A small stand-in for the shipped attenuation table: smooth power laws of the right size for
-// tungsten (with its K edge at 69.5 keV), aluminium and copper, in 1/cm.
+// tungsten (with its K edge at 69.5 keV), aluminium and copper, in 1/cm, and for the mass
+// energy-absorption coefficient of air, in cm^2/g.
 AttenuationTable FixtureTable();
 
-// The fixture's 300 records of 7 numbers as text: field 1 the energy, fields 2-4 the
-// coefficients (written so that they read back exactly), fields 5-7 filler.
+// The fixture's 300 records of 7 numbers as text: field 1 the energy, fields 2-5 the
+// coefficients (written so that they read back exactly), fields 6-7 filler.
 using Record = std::array<std::string, 7>;
 std::vector<Record> FixtureRecords();
 
