@@ -4,15 +4,18 @@
 # of histories. Builds nothing: it runs the programs in build/run (or those
 # given). Reports
 #   - wall-clock histories per second of the whole process (best of --repeats
-#     runs; with several --threads values the runs alternate, so that every
-#     setting sees the same load of a shared machine),
-#   - the SHA-256 of Result.dat of each setting (every repeat must agree);
-#     with --reference, another engine build (e.g. the one before a change) is
-#     timed in the same alternation and must write the same Result.dat as
-#     --threads 1,
+#     runs; with several settings the runs alternate, so that every setting
+#     sees the same load of a shared machine): "exact" is the single-stream
+#     engine (--batch alone), a number N the parallel mode with --threads N
+#     --seed 1, and mpiR the parallel mode as R MPI processes of one thread,
+#   - the SHA-256 of Result.dat of each setting (every repeat must agree, and
+#     every parallel setting must write the same file); with --reference,
+#     another engine build (e.g. the one before a change) is timed in the same
+#     alternation and must write the same Result.dat as the exact engine,
 #   - instructions (callgrind Ir) of a smaller single-stream run: the whole
 #     process, the start-up and result writing alone (a run with 0 histories),
-#     and the photon histories alone (collection switched on inside run_history).
+#     and the photon histories alone (collection switched on inside the exact
+#     engine's follow_photon).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +25,7 @@ data=""
 histories=1000000
 cg_histories=20000
 repeats=3
-threads="1"
+threads="exact"
 keep=""
 reference=""
 
@@ -34,10 +37,12 @@ Usage: bench/run_bench.sh [options]
                            (default build/run, where the build copies the shipped data)
   --histories N            histories of the timed runs (default 1000000)
   --callgrind-histories N  histories of the callgrind run, 0 to skip (default 20000)
-  --threads "1 2"          --threads values to time, alternating (default "1")
+  --threads "exact 1 2"    settings to time, alternating (default "exact"): exact
+                           (single stream), N (--threads N --seed 1), mpiR (mpirun
+                           -np R ... --threads 1 --seed 1)
   --repeats N              timed runs per --threads value (default 3)
-  --reference PATH         another engine build, timed alongside; its Result.dat
-                           must equal that of --threads 1 byte for byte
+  --reference PATH         another engine build, timed alongside with --batch;
+                           its Result.dat must equal that of the exact engine byte for byte
   --keep DIR               keep the working directory (inputs, Result.dat) in DIR
 USAGE
 }
@@ -82,7 +87,7 @@ set_histories() { printf '%.2E\r\n' "$1" > "$work/history.dat"; }
 # counts as Enter.
 timed_run() {
   local TIMEFORMAT='%3R %3U %3S' t
-  t=$({ time (cd "$work" && "${run_engine:-$engine}" --batch "$@" < /dev/null > stdout.txt); } 2>&1)
+  t=$({ time (cd "$work" && ${launcher:-} "${run_engine:-$engine}" --batch "$@" < /dev/null > stdout.txt); } 2>&1)
   awk -v t="$t" 'BEGIN { split(t, f, " "); printf "%.3f %.3f", f[1], f[2] + f[3] }'
 }
 
@@ -91,16 +96,26 @@ echo "tables:    $data/Water.mix, $data/Water.xfs (sha256 $(cat "$data/Water.mix
 echo "spectrum:  lumispec --kv 100 --angle 12 --inherent 2.5 (sha256 $(sha256sum < "$work/P_Spectrum.dat" | cut -c1-12))"
 echo "machine:   $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# One timed run of a setting: "ref" (the reference engine) or a --threads value.
+# One timed run of a setting: "ref" (the reference engine), "exact", mpiR or
+# a --threads value.
 run_setting() {
-  if [ "$1" = ref ]; then
-    run_engine=$reference timed_run
-  else
-    timed_run --threads "$1"
-  fi
+  case "$1" in
+    ref) run_engine=$reference timed_run ;;
+    exact) timed_run ;;
+    mpi*) launcher="env OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 mpirun -np ${1#mpi} --oversubscribe" \
+            timed_run --threads 1 --seed 1 ;;
+    *) timed_run --threads "$1" --seed 1 ;;
+  esac
 }
 
-label() { if [ "$1" = ref ]; then echo "reference"; else echo "--threads $1"; fi; }
+label() {
+  case "$1" in
+    ref) echo "reference" ;;
+    exact) echo "exact" ;;
+    mpi*) echo "${1#mpi} MPI ranks" ;;
+    *) echo "--threads $1" ;;
+  esac
+}
 
 if [ "$repeats" -gt 0 ]; then
   set_histories "$histories"
@@ -127,7 +142,7 @@ if [ "$repeats" -gt 0 ]; then
   done
   for t in $settings; do
     ratios=""
-    for base in ref 1; do
+    for base in ref exact 1; do
       [ -n "${best[$base]:-}" ] && [ "$base" != "$t" ] &&
         ratios="$ratios, $(awk -v a="${best[$base]}" -v b="${best[$t]}" 'BEGIN { printf "%.2f", a / b }')x of $(label "$base")"
     done
@@ -137,14 +152,24 @@ if [ "$repeats" -gt 0 ]; then
       printf "               best %.3f s (CPU %.3f s) = %.0f histories/s%s; Result.dat %s\n",
              b, c, n / b, r, h }'
   done
-  if [ -n "$reference" ] && [ -n "${hash[1]:-}" ]; then
-    if [ "${hash[ref]}" = "${hash[1]}" ]; then
-      echo "  the reference and --threads 1 write the same Result.dat"
+  if [ -n "$reference" ] && [ -n "${hash[exact]:-}" ]; then
+    if [ "${hash[ref]}" = "${hash[exact]}" ]; then
+      echo "  the reference and the exact engine write the same Result.dat"
     else
-      echo "run_bench.sh: the reference and --threads 1 write DIFFERENT Result.dat files" >&2
+      echo "run_bench.sh: the reference and the exact engine write DIFFERENT Result.dat files" >&2
       exit 1
     fi
   fi
+  parallel_hash=""
+  for t in $settings; do
+    case "$t" in ref | exact) continue ;; esac
+    if [ -n "$parallel_hash" ] && [ "$parallel_hash" != "${hash[$t]}" ]; then
+      echo "run_bench.sh: the parallel settings write DIFFERENT Result.dat files" >&2
+      exit 1
+    fi
+    parallel_hash=${hash[$t]}
+  done
+  [ -z "$parallel_hash" ] || echo "  every parallel setting writes the same Result.dat"
 fi
 
 if [ "$cg_histories" -gt 0 ]; then
@@ -158,7 +183,7 @@ if [ "$cg_histories" -gt 0 ]; then
   set_histories 0
   startup=$(callgrind_ir)
   set_histories "$cg_histories"
-  histories_only=$(callgrind_ir '--toggle-collect=lumora::run_history(*')
+  histories_only=$(callgrind_ir '--toggle-collect=*lumora::follow_photon<lumora::Generator>(*')
   total=$(callgrind_ir)
   echo
   echo "callgrind: $(cat "$work/history.dat" | tr -d '\r') histories (nominal), single stream; Ir = instructions executed"
@@ -166,6 +191,6 @@ if [ "$cg_histories" -gt 0 ]; then
     printf "  whole process        %14d Ir\n", t
     printf "  start-up, 0 histories %13d Ir (tables, spectrum, writing an all-zero Result.dat)\n", s
     printf "  (whole - start-up)/N %14.0f Ir per history\n", (t - s) / n
-    printf "  inside run_history   %14d Ir = %.0f Ir per history\n", h, h / n }'
+    printf "  inside follow_photon %14d Ir = %.0f Ir per history\n", h, h / n }'
   echo "  annotate: callgrind_annotate $work/callgrind.out (with --keep DIR)"
 fi

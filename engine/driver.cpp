@@ -1,15 +1,19 @@
 #include "driver.h"
 
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <ostream>
 
 #include "formats/history_file.h"
+#include "formats/whole_file.h"
+#include "parallel_run.h"
 #include "rng.h"
+#include "run_record.h"
+#include "sha256_file.h"
 #include "tables.h"
 #include "tally.h"
 #include "transport.h"
-#include "workers.h"
 
 namespace lumora {
 
@@ -19,31 +23,71 @@ std::int64_t bin_photon_count(float spectrum_value, float histories) {
 
 namespace {
 
-void simulate(const EngineConsole& console, const std::filesystem::path& directory,
-              const EngineOptions& options) {
-  auto show = [&](std::string_view line) { show_line(console.out, console.encoding, line); };
+constexpr const char* INPUT_FILES[] = {"Water.mix", "Water.xfs", "P_Spectrum.dat", "history.dat"};
 
+// The exact engine: every photon from the single stream, in bin order, into
+// the float images; the batch sums for Result.json beside them if asked for.
+void run_exact(const PhysicsTables& tables, const std::vector<BinWork>& bins,
+               const std::function<void(const BinWork&)>& on_bin, ImageTally& tally,
+               BatchSums* batches) {
   Generator gen = seed_generator();
+  for (const BinWork& b : bins) {
+    on_bin(b);
+    for (std::int64_t n = 0; n < b.photons; ++n) {
+      const std::optional<PhotonState> exit = follow_photon(gen, tables, b.start);
+      if (!exit) continue;
+      score_exit(tally, tables.geometry, *exit);
+      if (!batches) continue;
+      if (const std::optional<ExitPixel> pixel = exit_pixel(tables.geometry, *exit)) {
+        add_to_batches(*batches, n, exit->image_kind, *pixel, energy_units(exit->energy));
+      }
+    }
+  }
+}
+
+void simulate(const EngineConsole& console, const std::filesystem::path& directory,
+              const EngineOptions& options, const Cluster& cluster) {
+  const bool lead = cluster.rank == 0;  // uses the console and writes the results
+  auto show = [&](std::string_view line) {
+    if (lead) show_line(console.out, console.encoding, line);
+  };
+  auto flush = [&] {
+    if (lead) console.out.flush();
+  };
+  const std::string started_at = local_time_now();
+  const auto wall_start = std::chrono::steady_clock::now();
+
   PhysicsTables tables;
   tables.material = load_material_table(directory / "Water.mix");
   tables.scattering = load_scattering_table(directory / "Water.xfs");
   const SpectrumInput spectrum = load_spectrum(directory / "P_Spectrum.dat");
   const float histories = read_history_file(directory / "history.dat");
   tables.geometry = make_geometry();
-  tables.entries = make_entry_tables(tables.geometry);
-  ImageTally tally;
-  clear_tally(tally);
+  if (!options.parallel()) tables.entries = make_entry_tables(tables.geometry);
   // The bins with at least one photon; bin 1 is never simulated.
   std::vector<BinWork> bins;
+  std::int64_t simulated = 0;
   for (int bin = 2; bin <= spectrum.last_bin; ++bin) {
     const float bin_energy = static_cast<float>(bin * BIN_WIDTH_KEV);
     const std::int64_t bin_photons = bin_photon_count(spectrum.spectrum[bin], histories);
     if (bin_photons > 0) bins.push_back({bin, bin_start(tables.material, bin_energy), bin_photons});
+    simulated += std::max<std::int64_t>(bin_photons, 0);
+  }
+  std::vector<InputDigest> inputs;
+  if (options.any() && lead) {
+    for (const char* name : INPUT_FILES) inputs.push_back({name, sha256_of_file(directory / name)});
+  }
+  if (options.any() && simulated > MAX_COUNTED_HISTORIES) {
+    throw RunTimeError("reading " + (directory / "history.dat").string() + ": " +
+                       std::to_string(simulated) + " histories exceed the " +
+                       std::to_string(MAX_COUNTED_HISTORIES) +
+                       " whose energies a 64-bit tally can sum exactly");
   }
 
   for (std::string_view line : BANNER_LINES) show(line);
-  console.out.flush();
-  if (!options.batch) wait_for_enter(console.in);
+  flush();
+  if (!options.batch && lead) wait_for_enter(console.in);
+  wait_for_all(cluster);
 
   show(BLANK_LINE);
   show(TITLE_LINE);
@@ -51,45 +95,67 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   show(start_line(start));
   auto show_progress = [&](const BinWork& b) {
     show(progress_line(b.bin, spectrum.last_bin));
-    console.out.flush();
+    flush();
   };
-  if (options.threads > 1) {
-    Workers workers = make_workers(options.threads);
-    run_on_workers(workers, tables, bins, show_progress);
-    merge_tallies(workers, tally);
+  ImageTally tally;
+  BatchSums batches;
+  if (options.parallel()) {
+    CountResult counts = run_parallel(tables, bins, {options.seed, options.threads, cluster},
+                                      lead ? show_progress : std::function<void(const BinWork&)>());
+    sum_counts_to_rank_zero(cluster, counts);
+    tally = image_of(counts.tally);
+    batches = counts.batches;
   } else {
-    for (const BinWork& b : bins) {
-      show_progress(b);
-      for (std::int64_t n = 0; n < b.photons; ++n) run_history(gen, tables, tally, b.start);
-    }
+    run_exact(tables, bins, show_progress, tally, options.any() ? &batches : nullptr);
   }
+  if (!lead) return;
   show(BLANK_LINE);
   show(start_line(start));
   show(end_line(console.clock()));
   show(BLANK_LINE);
-  console.out.flush();
+  flush();
 
   write_result_file(tally, directory / "Result.dat");
+  if (options.any()) {
+    RunRecord record;
+    record.version = LUMORA_VERSION;
+    record.mode = options.parallel() ? "parallel" : "exact";
+    if (options.parallel()) record.seed = options.seed;
+    record.threads = options.parallel() ? options.threads : 1;
+    record.ranks = cluster.ranks;
+    record.nominal_histories = histories;
+    record.simulated_histories = simulated;
+    record.inputs = inputs;
+    record.start_time = started_at;
+    record.end_time = local_time_now();
+    record.wall_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    record.batches = batches;
+    const std::filesystem::path file = directory / "Result.json";
+    const std::string problem = replace_file_whole(file, format_run_record(record));
+    if (!problem.empty()) throw RunTimeError("writing " + file.string() + ": " + problem);
+  }
 
   show(BLANK_LINE);
   for (std::string_view line : CLOSING_LINES) show(line);
-  console.out.flush();
+  flush();
   if (!options.batch) wait_for_enter(console.in);
   show(STOP_LINE);
-  console.out.flush();
+  flush();
 }
 
 }  // namespace
 
 int run_engine(const EngineConsole& console, const std::filesystem::path& directory,
-               const EngineOptions& options) {
+               const EngineOptions& options, const Cluster& cluster) {
   try {
-    simulate(console, directory, options);
+    simulate(console, directory, options, cluster);
     return 0;
   } catch (const RunTimeError& e) {
     console.out.flush();
     console.err << "run-time error " << e.what() << '\n';
     console.err.flush();
+    abort_other_ranks(cluster, 1);
     return 1;
   }
 }

@@ -1,6 +1,6 @@
 #include "interactions.h"
 
-#include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "constants.h"
@@ -8,41 +8,29 @@
 
 namespace lumora {
 
-namespace {
-
-// The first row from row `first` on below `end` whose value exceeds `value`,
-// or `end` if there is none: the row a linear search from `first` stops at.
-// The columns searched ascend (the loaders check it), so a binary search finds
-// that same row.
-template <std::size_t N>
-int first_row_above(const std::array<float, N>& column, int first, int end, float value) {
-  const auto row = std::upper_bound(column.begin() + first, column.begin() + end, value);
-  return static_cast<int>(row - column.begin());
-}
-
-}  // namespace
-
 Coefficients lookup_coefficients(const MaterialTable& table, float energy) {
   const float lnE = to_float(std::log(wide(energy)));
   // The loaded table always has a row above the highest photon energy; the
   // bound keeps other energies on its last pair.
-  const int k = first_row_above(table.mix_energy, 2, table.mix_count, energy);
+  const int k = first_row_above(table.mix_energy, 2, table.mix_count, table.energy_grid, energy);
+  assert(k >= 2 && k <= table.mix_count);
   const float eK = table.ln_energy[k];
   const float eK1 = table.ln_energy[k - 1];
   const float f = to_float((wide(lnE) - eK1) / (wide(eK) - eK1));
   float mu[4];
-  for (int j = 1; j <= 3; ++j) {
+  for (int j = COHERENT; j <= PHOTOELECTRIC; ++j) {
     const float a = table.ln_coef[j][k];
     const float b = table.ln_coef[j][k - 1];
     mu[j] = to_float(std::exp((wide(a) - b) * f + b));
   }
   Coefficients c;
-  c.mu_coherent = mu[1];
-  c.mu_incoherent = mu[2];
-  c.mu_photo = mu[3];
+  c.mu_coherent = mu[COHERENT];
+  c.mu_incoherent = mu[INCOHERENT];
+  c.mu_photo = mu[PHOTOELECTRIC];
   c.mu_total = to_float(wide(c.mu_photo) + c.mu_incoherent + c.mu_coherent);
   c.p_photo = to_float(wide(c.mu_photo) / c.mu_total);
   c.p_photo_coherent = to_float((wide(c.mu_photo) + c.mu_coherent) / c.mu_total);
+  assert(c.p_photo >= 0 && c.p_photo <= c.p_photo_coherent && c.p_photo_coherent <= 1);
   return c;
 }
 
@@ -56,7 +44,8 @@ namespace {
 
 // Linear interpolation of S(x) at q, from the first row from row 2 on above q.
 float incoherent_function(const ScatteringTable& t, float q) {
-  const int k = first_row_above(t.xfs_x, 2, XFS_ROWS, q);
+  const int k = first_row_above(t.xfs_x, 2, XFS_ROWS, t.x_grid, q);
+  assert(k >= 2 && k <= XFS_ROWS);
   return to_float((wide(t.xfs_incoh[k]) - t.xfs_incoh[k - 1]) /
                       (wide(t.xfs_x[k]) - t.xfs_x[k - 1]) * (wide(q) - t.xfs_x[k - 1]) +
                   t.xfs_incoh[k - 1]);
@@ -64,7 +53,8 @@ float incoherent_function(const ScatteringTable& t, float q) {
 
 }  // namespace
 
-ScatterResult sample_incoherent(Generator& gen, const ScatteringTable& table, float energy) {
+template <class G>
+ScatterResult sample_incoherent(G& gen, const ScatteringTable& table, float energy) {
   const double E = energy;
   const float a = to_float(ELECTRON_REST_ENERGY / E);
   const float t = to_float((wide(a) + 2) / (9 * wide(a) + 2));
@@ -102,15 +92,18 @@ ScatterResult sample_incoherent(Generator& gen, const ScatteringTable& table, fl
   result.energy = to_float(E / ((E / ELECTRON_REST_ENERGY) * (1 - std::cos(wide(theta))) + 1));
   result.cos_theta_s = to_float(std::cos(wide(theta)));
   result.sin_theta_s = to_float(std::sin(wide(theta)));
+  assert(result.energy <= energy);  // the photon gives energy to the electron, never takes any
   return result;
 }
 
-ScatterResult sample_coherent(Generator& gen, const ScatteringTable& table, float energy) {
+template <class G>
+ScatterResult sample_coherent(G& gen, const ScatteringTable& table, float energy) {
   const double E = energy;
   float c;
   for (;;) {
     const float r = to_float(wide(next_uniform(gen)) * table.xfs_cum_last);
-    const int k = first_row_above(table.xfs_cum, 2, XFS_ROWS, r);
+    const int k = first_row_above(table.xfs_cum, 2, XFS_ROWS, table.cum_grid, r);
+    assert(k >= 2 && k <= XFS_ROWS);
     const float x =
         to_float((wide(table.xfs_x[k]) - table.xfs_x[k - 1]) * (wide(r) - table.xfs_cum[k - 1]) /
                      (wide(table.xfs_cum[k]) - table.xfs_cum[k - 1]) +
@@ -118,6 +111,7 @@ ScatterResult sample_coherent(Generator& gen, const ScatteringTable& table, floa
     const float s = to_float(wide(x) * HC_KEV_ANGSTROM / E);  // sin(theta/2)
     if (s > 1) continue;
     c = to_float(1 - wide(s) * s * 2);  // cos(theta)
+    assert(c >= -1 && c <= 1);          // so the Thomson factor is a probability
     const float r_thomson = next_uniform(gen);
     if (2 * wide(r_thomson) <= 1 + wide(c) * c) break;
   }
@@ -137,6 +131,15 @@ Azimuth sample_azimuth(Generator& gen, const EntryTables& entries) {
   const std::int32_t entry = next_entry(gen);
   return {entries.azimuth_cos[entry], entries.azimuth_sin[entry]};
 }
+
+Azimuth sample_azimuth(PhiloxStream& gen, const EntryTables&) {
+  return azimuth_of(next_uniform(gen));
+}
+
+template ScatterResult sample_incoherent(Generator&, const ScatteringTable&, float);
+template ScatterResult sample_incoherent(PhiloxStream&, const ScatteringTable&, float);
+template ScatterResult sample_coherent(Generator&, const ScatteringTable&, float);
+template ScatterResult sample_coherent(PhiloxStream&, const ScatteringTable&, float);
 
 Direction rotate_direction(const Direction& old, float cos_theta_s, float sin_theta_s,
                            float cos_phi_s, float sin_phi_s) {

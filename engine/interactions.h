@@ -1,6 +1,29 @@
 #pragma once
 
+// The photon interactions of the engine's model, for photons of 2 to 150 keV
+// in water.
+//
+// Included:
+//   - Incoherent (Compton) scattering: the Klein-Nishina cross section,
+//     sampled by Kahn's rejection method (H. Kahn, "Applications of Monte
+//     Carlo", Rand Corporation report AECU-3259, 1956), thinned by the
+//     incoherent scattering function S(x) / Z of the bound electrons
+//     (J. H. Hubbell et al., J. Phys. Chem. Ref. Data 4 (1975) 471).
+//   - Coherent (Rayleigh) scattering: the momentum transfer sampled from the
+//     tabulated F(x)^2 distribution and thinned by the Thomson factor
+//     (1 + cos^2 theta) / 2; the energy is unchanged.
+//   - Photoelectric absorption: the photon ends there; its energy counts as
+//     deposited locally.
+// Left out: Doppler broadening of the Compton line (the electrons' momentum
+// distribution), fluorescence after photoelectric absorption, polarisation,
+// and the transport of secondary electrons.
+//
+// Every sampler is written once for any generator G with next_uniform(G&):
+// the exact engine's lagged-Fibonacci Generator and the parallel mode's
+// PhiloxStream (explicit instantiations in interactions.cpp).
+
 #include "entry_tables.h"
+#include "philox_stream.h"
 #include "rng.h"
 #include "tables.h"
 
@@ -53,19 +76,24 @@ InteractionKind choose_interaction(float r2, const Coefficients& c);
 
 // Compton scattering: Klein-Nishina by Kahn's rejection method, thinned by the
 // incoherent scattering function S(x). Draws three numbers per trial, plus one
-// for the S test when the momentum transfer lies below the last S value.
-ScatterResult sample_incoherent(Generator& gen, const ScatteringTable& table, float energy);
+// for the S test when the momentum transfer lies below the last S value. The
+// energy afterwards never exceeds the energy before.
+template <class G>
+ScatterResult sample_incoherent(G& gen, const ScatteringTable& table, float energy);
 
 // Rayleigh scattering: x from the F(x)^2 cumulative table, thinned by the
 // Thomson factor (1 + cos^2 theta) / 2. The energy is unchanged. Draws one
 // number per trial, plus one for the Thomson test when sin(theta/2) <= 1.
-ScatterResult sample_coherent(Generator& gen, const ScatteringTable& table, float energy);
+template <class G>
+ScatterResult sample_coherent(G& gen, const ScatteringTable& table, float energy);
 
 // The azimuth phi_s = r * 2 pi of the scattering for a uniform number r.
 Azimuth azimuth_of(float r);
 
-// A uniform azimuth of the scattering (one draw), read from the entry tables.
+// A uniform azimuth of the scattering (one draw): read from the entry tables
+// for the exact engine's generator, computed by azimuth_of for a Philox stream.
 Azimuth sample_azimuth(Generator& gen, const EntryTables& entries);
+Azimuth sample_azimuth(PhiloxStream& gen, const EntryTables& entries);
 
 // The direction after scattering by polar angle theta_s and azimuth phi_s
 // about the old direction.

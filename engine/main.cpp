@@ -1,27 +1,34 @@
 // Lumicore-1: the console Monte Carlo engine. It reads Water.mix, Water.xfs,
 // P_Spectrum.dat and history.dat from the working directory, simulates the
 // exit-plane images of the water phantom and writes them to Result.dat.
-// Options (see ENGINE_USAGE): --batch, --threads N|auto, --help.
+// Options (see ENGINE_USAGE): --batch, --threads N|auto, --seed S, --help.
 #include <iostream>
 #include <thread>
 
 #include "arguments.h"
+#include "cluster.h"
 #include "console.h"
 #include "driver.h"
 
 int main(int argc, char** argv) {
-  const lumora::ParsedArguments parsed =
+  const lumora::ClusterSession session(argc, argv);
+  const lumora::Cluster& cluster = session.cluster();
+  lumora::ParsedArguments parsed =
       lumora::parse_engine_arguments({argv + 1, argv + argc}, std::thread::hardware_concurrency());
+  if (parsed.error.empty() && cluster.ranks > 1 && !parsed.options.parallel()) {
+    parsed.error = "several MPI processes need the parallel mode: give --threads N";
+  }
   if (!parsed.error.empty()) {
-    std::cerr << "Lumicore-1: " << parsed.error << "\n\n" << lumora::ENGINE_USAGE;
+    if (cluster.rank == 0)
+      std::cerr << "Lumicore-1: " << parsed.error << "\n\n" << lumora::ENGINE_USAGE;
     return 2;
   }
   if (parsed.help) {
-    std::cout << lumora::ENGINE_USAGE;
+    if (cluster.rank == 0) std::cout << lumora::ENGINE_USAGE;
     return 0;
   }
   const lumora::ConsoleEncoding encoding = lumora::console_encoding_from_locale();
   const lumora::EngineConsole console{std::cin, std::cout, std::cerr, encoding,
                                       lumora::read_local_clock};
-  return lumora::run_engine(console, {}, parsed.options);
+  return lumora::run_engine(console, {}, parsed.options, cluster);
 }

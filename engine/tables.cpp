@@ -56,7 +56,7 @@ void check_material_table(const TextFile& f, const MaterialTable& m) {
     if (i > 1 && !(m.mix_energy[i] > m.mix_energy[i - 1])) {
       fail(f, row + ": the energies are not in ascending order");
     }
-    for (int j = 1; j <= 3; ++j) {
+    for (int j = COHERENT; j <= PHOTOELECTRIC; ++j) {
       if (!std::isfinite(m.mix_coef[j][i]) || !(m.mix_coef[j][i] > 0)) {
         fail(f, row + ": coefficient " + std::to_string(j) + " is not a positive number");
       }
@@ -121,18 +121,20 @@ MaterialTable load_material_table(const std::filesystem::path& file) {
     const std::string line = next_line(f);
     const float energy_mev = read_field(f, line, 1, 9, 3);
     m.mix_energy[i] = static_cast<float>(static_cast<double>(energy_mev) * 1000.0);
-    for (int j = 1; j <= 3; ++j) m.mix_coef[j][i] = read_field(f, line, 10 * j, 10, 3);
+    for (int j = COHERENT; j <= PHOTOELECTRIC; ++j)
+      m.mix_coef[j][i] = read_field(f, line, 10 * j, 10, 3);
     read_field(f, line, 40, 10, 3);
     read_field(f, line, 50, 10, 3);
   }
   check_material_table(f, m);
   for (int i = 1; i <= m.mix_count; ++i) {
     m.ln_energy[i] = static_cast<float>(std::log(static_cast<double>(m.mix_energy[i])));
-    for (int j = 1; j <= 3; ++j) {
+    for (int j = COHERENT; j <= PHOTOELECTRIC; ++j) {
       m.ln_coef[j][i] = static_cast<float>(std::log(static_cast<double>(m.mix_coef[j][i])));
     }
   }
-  check_absorption(f, m);  // with the lookup the run uses, logarithms included
+  m.energy_grid = make_row_grid(m.mix_energy, 2, m.mix_count);
+  check_absorption(f, m);  // with the lookup the run uses, logarithms and grid included
   return m;
 }
 
@@ -169,6 +171,8 @@ ScatteringTable load_scattering_table(const std::filesystem::path& file) {
   }
   t.xfs_cum_last = t.xfs_cum[XFS_ROWS];
   check_scattering_table(f, t, top);
+  t.x_grid = make_row_grid(t.xfs_x, 2, XFS_ROWS);
+  t.cum_grid = make_row_grid(t.xfs_cum, 2, XFS_ROWS);
   return t;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "formats/energy_bins.h"
+#include "row_grid.h"
 #include "run_time_error.h"
 
 namespace lumora {
@@ -15,18 +16,22 @@ namespace lumora {
 constexpr int MIX_CAPACITY = 80;  // rows the material table can hold
 constexpr int XFS_ROWS = 45;      // rows of Water.xfs
 
+// The columns of the material table's coefficients, as the file orders them.
+enum CoefficientColumn : int { COHERENT = 1, INCOHERENT = 2, PHOTOELECTRIC = 3 };
+
 // Water.mix: mass interaction coefficients of the phantom material.
 struct MaterialTable {
   float mix_density = 0;  // g/cm^3
   std::int32_t mix_count = 0;
   std::array<float, MIX_CAPACITY + 1> mix_energy{};  // keV (the file holds MeV)
-  // mix_coef[j][i], cm^2/g: j = 1 coherent, 2 incoherent, 3 photoelectric.
+  // mix_coef[j][i], cm^2/g, for the column j (a CoefficientColumn) and row i.
   std::array<std::array<float, MIX_CAPACITY + 1>, 4> mix_coef{};
   // Natural logarithms of the energies and coefficients for the log-log
   // interpolation, derived once at load: each is ln of the float value in
   // double, rounded to float, exactly the value an interpolation would compute.
   std::array<float, MIX_CAPACITY + 1> ln_energy{};
   std::array<std::array<float, MIX_CAPACITY + 1>, 4> ln_coef{};
+  RowGrid energy_grid;  // over mix_energy rows 2 .. mix_count - 1, for the lookup
 };
 
 // Water.xfs: momentum transfer x = sin(theta/2)/lambda (1/Angstrom), coherent
@@ -39,6 +44,8 @@ struct ScatteringTable {
   std::array<float, XFS_ROWS + 1> xfs_cum{};
   float xfs_incoh_max = 0;  // S of the last row
   float xfs_cum_last = 0;   // last row of xfs_cum, 1 for a usable table
+  RowGrid x_grid;           // over xfs_x rows 2 .. XFS_ROWS - 1, for the S(x) search
+  RowGrid cum_grid;         // over xfs_cum rows 2 .. XFS_ROWS - 1, for the coherent sampler
 };
 
 // P_Spectrum.dat: relative photon fluence per energy bin, normalised to sum 1.

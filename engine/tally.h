@@ -1,6 +1,12 @@
 #pragma once
 
+// The engine's tally: the energy fluence of photons leaving the phantom
+// through the exit face, scored where their last flight crosses the exit
+// plane. No detector response and no energy deposited in the phantom is
+// scored.
+
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "formats/images.h"
@@ -26,11 +32,20 @@ struct ImageTally {
 
 void clear_tally(ImageTally& tally);
 
-// Scores a photon whose flight from (x, y, z) along `flight` left the
-// phantom: if it moves towards the exit plane and crosses it strictly inside
-// the exit face, `energy` is added to its pixel in image `image_kind` and in image 3.
-void score_exit(ImageTally& tally, const PhantomGeometry& geometry, float x, float y, float z,
-                const Direction& flight, float energy, int image_kind);
+// The pixel (ix, iy, from 1) where a photon's flight crosses the exit plane.
+struct ExitPixel {
+  int ix = 0;
+  int iy = 0;
+};
+
+// For a photon that left the phantom on the flight from its (x, y, z) along
+// its direction: the pixel it crosses the exit plane in, if it moves towards
+// the plane and crosses it strictly inside the exit face; otherwise nothing.
+std::optional<ExitPixel> exit_pixel(const PhantomGeometry& geometry, const PhotonState& photon);
+
+// Scores such a photon: its energy is added to its exit pixel in its own
+// image and in image 3.
+void score_exit(ImageTally& tally, const PhantomGeometry& geometry, const PhotonState& photon);
 
 // Replaces `file` whole with the images as Result.dat (formats/result_file.h);
 // throws RunTimeError naming the file if it cannot be written (any earlier

@@ -1,5 +1,6 @@
 #include "transport.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "constants.h"
@@ -36,24 +37,45 @@ EntryTables make_entry_tables(const PhantomGeometry& geometry) {
   return t;
 }
 
-void sample_source(Generator& gen, const PhysicsTables& tables, PhotonState& photon) {
+namespace {
+
+// The offset of a source ray for one draw: read from the entry tables for the
+// exact engine's generator, computed by source_offset_of for a Philox stream.
+float draw_source_offset(Generator& gen, const PhysicsTables& tables) {
+  return tables.entries.source_offset[next_entry(gen)];
+}
+
+float draw_source_offset(PhiloxStream& gen, const PhysicsTables& tables) {
+  return source_offset_of(next_uniform(gen), tables.geometry);
+}
+
+}  // namespace
+
+template <class G>
+void sample_source(G& gen, const PhysicsTables& tables, PhotonState& photon) {
   const PhantomGeometry& geometry = tables.geometry;
   const double fsd = geometry.fsd;
   // Offsets of the ray on the entrance face from its centre, from the
-  // projected beam angles of two draws. The generator never returns 0.5, so
-  // rho is never 0.
-  const float xs = tables.entries.source_offset[next_entry(gen)];
-  const float ys = tables.entries.source_offset[next_entry(gen)];
+  // projected beam angles of two draws. The lagged-Fibonacci generator never
+  // returns 0.5, so rho is never 0 in the exact engine; a Philox stream can
+  // (once in 2^48 photons), and then the ray runs along the axis.
+  const float xs = draw_source_offset(gen, tables);
+  const float ys = draw_source_offset(gen, tables);
   const float rho2 = to_float(wide(ys) * ys + wide(xs) * xs);
   Direction& d = photon.direction;
   d.cos_theta = to_float(fsd / std::sqrt(fsd * fsd + rho2));
   d.sin_theta = to_float(std::sqrt(wide(rho2)) / std::sqrt(fsd * fsd + rho2));
-  d.cos_phi = to_float(xs / std::sqrt(wide(rho2)));
-  d.sin_phi = to_float(ys / std::sqrt(wide(rho2)));
+  if (rho2 > 0) {
+    d.cos_phi = to_float(xs / std::sqrt(wide(rho2)));
+    d.sin_phi = to_float(ys / std::sqrt(wide(rho2)));
+  } else {
+    d.cos_phi = 1;
+    d.sin_phi = 0;
+  }
   photon.x = to_float((wide(geometry.x_max) - geometry.x_min) * 0.5 + xs);
   photon.y = to_float((wide(geometry.y_max) - geometry.y_min) * 0.5 + ys);
   photon.z = 0;
-  photon.image_kind = 1;
+  photon.image_kind = ImageKind::Primary;
 }
 
 FreePath sample_free_path(Generator& gen, const EntryTables& entries, float mu_total,
@@ -67,12 +89,20 @@ FreePath sample_free_path(Generator& gen, const EntryTables& entries, float mu_t
   return {to_float(-(entries.ln_uniform[r1] / (wide(mu_total) * mix_density))), uniform_of(r2)};
 }
 
+FreePath sample_free_path(PhiloxStream& gen, const EntryTables&, float mu_total,
+                          float mix_density) {
+  const double ln_r1 = std::log(next_open_uniform(gen));
+  const float r2 = next_uniform(gen);
+  return {to_float(-(ln_r1 / (wide(mu_total) * mix_density))), r2};
+}
+
 BinStart bin_start(const MaterialTable& material, float bin_energy) {
   return {bin_energy, lookup_coefficients(material, bin_energy)};
 }
 
-void run_history(Generator& gen, const PhysicsTables& tables, ImageTally& tally,
-                 const BinStart& start) {
+template <class G>
+std::optional<PhotonState> follow_photon(G& gen, const PhysicsTables& tables,
+                                         const BinStart& start) {
   const PhantomGeometry& g = tables.geometry;
   PhotonState p;
   p.energy = start.energy;
@@ -83,7 +113,7 @@ void run_history(Generator& gen, const PhysicsTables& tables, ImageTally& tally,
   Coefficients c = start.coefficients;
   float c_energy = start.energy;
   for (;;) {
-    if (!(p.energy >= ENERGY_CUTOFF)) return;
+    if (!(p.energy >= ENERGY_CUTOFF)) return std::nullopt;
     if (p.energy != c_energy) {
       c = lookup_coefficients(tables.material, p.energy);
       c_energy = p.energy;
@@ -91,19 +121,19 @@ void run_history(Generator& gen, const PhysicsTables& tables, ImageTally& tally,
     const FreePath path =
         sample_free_path(gen, tables.entries, c.mu_total, tables.material.mix_density);
     const float s = path.length;
+    assert(s >= 0);
     const Direction flight = p.direction;
     const float x1 = to_float(wide(flight.cos_phi) * flight.sin_theta * s + p.x);
     const float y1 = to_float(wide(flight.sin_phi) * flight.sin_theta * s + p.y);
     const float z1 = to_float(wide(flight.cos_theta) * s + p.z);
     if (g.x_min > x1 || x1 > g.x_max || y1 < g.y_min || y1 > g.y_max || z1 < g.z_min ||
         z1 > g.z_max) {
-      score_exit(tally, g, p.x, p.y, p.z, flight, p.energy, p.image_kind);
-      return;
+      return p;  // still as it set out on this flight
     }
     ScatterResult scatter;
     switch (choose_interaction(path.r2, c)) {
       case InteractionKind::Photoelectric:
-        return;
+        return std::nullopt;
       case InteractionKind::Coherent:
         scatter = sample_coherent(gen, tables.scattering, p.energy);
         break;
@@ -118,8 +148,22 @@ void run_history(Generator& gen, const PhysicsTables& tables, ImageTally& tally,
     p.y = y1;
     p.z = z1;
     p.energy = scatter.energy;
-    p.image_kind = 2;
+    p.image_kind = ImageKind::Scattered;
   }
 }
+
+void run_history(Generator& gen, const PhysicsTables& tables, ImageTally& tally,
+                 const BinStart& start) {
+  if (const std::optional<PhotonState> exit = follow_photon(gen, tables, start)) {
+    score_exit(tally, tables.geometry, *exit);
+  }
+}
+
+template void sample_source(Generator&, const PhysicsTables&, PhotonState&);
+template void sample_source(PhiloxStream&, const PhysicsTables&, PhotonState&);
+template std::optional<PhotonState> follow_photon(Generator&, const PhysicsTables&,
+                                                  const BinStart&);
+template std::optional<PhotonState> follow_photon(PhiloxStream&, const PhysicsTables&,
+                                                  const BinStart&);
 
 }  // namespace lumora

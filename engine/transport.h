@@ -1,5 +1,17 @@
 #pragma once
 
+// Photon transport in the phantom: the source, free flights and the history
+// of one photon from the focus until it is absorbed, falls below
+// ENERGY_CUTOFF or leaves the phantom. The phantom is homogeneous water; the
+// flight lengths are exponential in the total attenuation coefficient,
+// interpolated log-log in the material table. Only photons are followed: the
+// energy of a photoelectric absorption and of Compton electrons counts as
+// deposited where it happens and is not scored. Like the samplers, the
+// history is written once for both generators (instantiated in transport.cpp).
+
+#include <optional>
+
+#include "formats/images.h"
 #include "interactions.h"
 #include "rng.h"
 #include "tables.h"
@@ -43,14 +55,14 @@ float source_offset_of(float r, const PhantomGeometry& geometry);
 EntryTables make_entry_tables(const PhantomGeometry& geometry);
 
 // The one photon in flight: start point of the current flight, direction,
-// energy, and which image it scores in (1 primary, 2 scattered).
+// energy, and which image it scores in (primary or scattered).
 struct PhotonState {
   float energy = 0;  // keV
   float x = 0;
   float y = 0;
   float z = 0;
   Direction direction;
-  int image_kind = 1;
+  ImageKind image_kind = ImageKind::Primary;
 };
 
 struct FreePath {
@@ -60,11 +72,16 @@ struct FreePath {
 
 // A new photon at the entrance face, uniform in the two projected beam
 // angles (two draws). The energy is left as it is.
-void sample_source(Generator& gen, const PhysicsTables& tables, PhotonState& photon);
+template <class G>
+void sample_source(G& gen, const PhysicsTables& tables, PhotonState& photon);
 
-// Exponential path length -ln(r1) / (mu_total * density); a pair with r1 = 0
-// is drawn again whole.
+// Exponential path length -ln(r1) / (mu_total * density) and the number r2
+// that chooses the interaction. The exact engine's generator reads ln(r1)
+// from the entry tables and draws a pair with r1 = 0 again whole; a Philox
+// stream takes r1 from (0, 1), so it never needs to.
 FreePath sample_free_path(Generator& gen, const EntryTables& entries, float mu_total,
+                          float mix_density);
+FreePath sample_free_path(PhiloxStream& gen, const EntryTables& entries, float mu_total,
                           float mix_density);
 
 // What every photon of one energy bin starts with: the bin energy and the
@@ -78,8 +95,15 @@ struct BinStart {
 BinStart bin_start(const MaterialTable& material, float bin_energy);
 
 // Follows one photon of the bin from the focus until it is absorbed, falls
-// below ENERGY_CUTOFF or leaves the phantom; an escape through the exit face
-// is scored in `tally`.
+// below ENERGY_CUTOFF or leaves the phantom. A photon that leaves is returned
+// as it set out on its last flight (start point, direction, energy, image
+// kind), for the caller to score; otherwise nothing.
+template <class G>
+std::optional<PhotonState> follow_photon(G& gen, const PhysicsTables& tables,
+                                         const BinStart& start);
+
+// The exact engine's history: follow_photon on its generator, an escape
+// through the exit face scored in `tally`.
 void run_history(Generator& gen, const PhysicsTables& tables, ImageTally& tally,
                  const BinStart& start);
 

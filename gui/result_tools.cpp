@@ -25,7 +25,7 @@
 #include "picture_box.h"
 #include "png_file.h"
 #include "result_csv.h"
-#include "run_record.h"
+#include "run_record_description.h"
 #include "spr_picture.h"
 #include "warnings.h"
 #include "formats/whole_file.h"

@@ -9,18 +9,21 @@ TEST(Arguments, ValidCommandLines) {
   struct Case {
     std::vector<std::string_view> args;
     bool batch;
-    int threads;
+    int threads;  // 0: the exact engine
+    std::uint64_t seed;
     bool help;
   };
   const Case cases[] = {
-      {{}, false, 1, false},
-      {{"--batch"}, true, 1, false},
-      {{"--threads", "2"}, false, 2, false},
-      {{"--threads=3", "--batch"}, true, 3, false},
-      {{"--threads", "auto"}, false, 8, false},
-      {{"--threads", "256"}, false, 256, false},
-      {{"--threads", "4", "--threads", "1"}, false, 1, false},
-      {{"--help"}, false, 1, true},
+      {{}, false, 0, 1, false},
+      {{"--batch"}, true, 0, 1, false},
+      {{"--threads", "2"}, false, 2, 1, false},
+      {{"--threads=3", "--batch"}, true, 3, 1, false},
+      {{"--threads", "auto"}, false, 8, 1, false},
+      {{"--threads", "256"}, false, 256, 1, false},
+      {{"--threads", "4", "--threads", "1"}, false, 1, 1, false},
+      {{"--seed", "0", "--threads", "1"}, false, 1, 0, false},
+      {{"--threads", "2", "--seed=18446744073709551615"}, false, 2, 18446744073709551615ull, false},
+      {{"--help"}, false, 0, 1, true},
   };
   for (const Case& c : cases) {
     const ParsedArguments p = parse_engine_arguments(c.args, 8);
@@ -28,6 +31,7 @@ TEST(Arguments, ValidCommandLines) {
     EXPECT_EQ(p.error, "") << line;
     EXPECT_EQ(p.options.batch, c.batch) << line;
     EXPECT_EQ(p.options.threads, c.threads) << line;
+    EXPECT_EQ(p.options.seed, c.seed) << line;
     EXPECT_EQ(p.help, c.help) << line;
   }
 }
@@ -54,6 +58,14 @@ TEST(Arguments, BadCommandLinesNameTheProblem) {
       {{"--threads", "2x"}, "--threads takes a whole number from 1 to 256 or auto, not '2x'"},
       {{"--threads="}, "--threads takes a whole number from 1 to 256 or auto, not ''"},
       {{"--threads", "AUTO"}, "--threads takes a whole number from 1 to 256 or auto, not 'AUTO'"},
+      {{"--seed", "5"}, "--seed applies to the parallel mode: give --threads N or --threads auto"},
+      {{"--threads", "2", "--seed"}, "--seed needs a value: a whole number"},
+      {{"--threads", "2", "--seed", "-1"},
+       "--seed takes a whole number from 0 to 18446744073709551615, not '-1'"},
+      {{"--threads", "2", "--seed=18446744073709551616"},
+       "--seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+      {{"--threads", "2", "--seed="},
+       "--seed takes a whole number from 0 to 18446744073709551615, not ''"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(parse_engine_arguments(c.args, 8).error, c.error) << c.args[0];

@@ -164,7 +164,7 @@ TEST(Dialogue, BatchSkipsBothWaitsAndChangesNothingElse) {
 // A bad command line is refused before anything is read or written: the
 // problem and the usage on standard error, exit status 2.
 TEST(CommandLine, BadArgumentsShowTheUsageAndExitWithTwo) {
-  for (const char* args : {"--fast", "--threads 0", "--threads", "--batch extra"}) {
+  for (const char* args : {"--fast", "--threads 0", "--threads", "--batch extra", "--seed 3"}) {
     const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+03");
     const EngineRun run = run_engine_in(dir, "\n\n", args);
     EXPECT_EQ(run.status, 2) << args;
@@ -214,7 +214,7 @@ TEST(Dialogue, ResultMatchesTheGoldenFile) {
   const fs::path gold = LUMORA_ENGINE_GOLD;
   const std::string expected = ReadText(gold / "Result.dat");
   ASSERT_EQ(expected.size(), 675912u);
-  for (const char* args : {"--batch", "--batch --threads 1"}) {
+  for (const char* args : {"", "--batch"}) {
     const fs::path dir = fresh_dir();
     test::copy_water_tables(dir);
     fs::copy_file(gold / "P_Spectrum.dat", dir / "P_Spectrum.dat");
@@ -225,26 +225,91 @@ TEST(Dialogue, ResultMatchesTheGoldenFile) {
         std::mismatch(expected.begin(), expected.end(), result.begin(), result.end());
     const auto line = std::count(expected.begin(), differs, '\n') + 1;
     EXPECT_TRUE(result == expected) << args << ": Result.dat differs from line " << line;
+    // Only a run started with options records itself.
+    EXPECT_EQ(fs::exists(dir / "Result.json"), std::string(args) == "--batch") << args;
   }
 }
 
-// Several workers: the same dialogue, and the same Result.dat every time for
-// the same number of workers (not the single stream's).
-TEST(Dialogue, MultiCoreRunsRepeatExactly) {
+// The parallel mode: the same dialogue; the same Result.dat for any number of
+// threads and, built with MPI, of processes; another for another seed, and
+// neither the exact engine's.
+TEST(Dialogue, ParallelRunsGiveOneResultPerSeedHoweverSplit) {
   const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+04");
   ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
-  const std::string single = ReadText(dir / "Result.dat");
-  const EngineRun first = run_engine_in(dir, "\n\n", "--threads 2");
-  ASSERT_EQ(first.status, 0);
+  const std::string exact = ReadText(dir / "Result.dat");
+  const EngineRun first = run_engine_in(dir, "\n\n", "--threads 1 --seed 9");
+  ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(mask_clock(first.out), kBanner + kStart +
                                        " *   4 / 120  を処理中\n"
                                        " * 120 / 120  を処理中\n" +
                                        kReport + kClosing);
   const std::string result = ReadText(dir / "Result.dat");
-  ASSERT_EQ(run_engine_in(dir, "", "--batch --threads 2").status, 0);
-  EXPECT_EQ(ReadText(dir / "Result.dat"), result);
   EXPECT_EQ(result.size(), 675912u);
-  EXPECT_NE(result, single);
+  EXPECT_NE(result, exact);
+  std::vector<std::string> runs = {"--batch --threads 2 --seed 9", "--batch --threads=3 --seed=9"};
+#ifdef LUMORA_MPIEXEC
+  runs.push_back("--batch --threads 2 --seed 9 MPI");
+#endif
+  for (const std::string& args : runs) {
+    EngineRun run = {};
+#ifdef LUMORA_MPIEXEC
+    if (args.ends_with(" MPI")) {
+      // Two processes of two threads on this machine, root allowed for CI.
+      const std::string command =
+          "cd '" + dir.string() +
+          "' && OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 LC_ALL=C.UTF-8 '" +
+          LUMORA_MPIEXEC + "' -np 2 --oversubscribe '" LUMICORE_EXE "' " +
+          args.substr(0, args.size() - 4) + " < /dev/null > stdout.txt 2> stderr.txt";
+      const int status = std::system(command.c_str());
+      run = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "stdout.txt"),
+             ReadText(dir / "stderr.txt")};
+    }
+#endif
+    if (!args.ends_with(" MPI")) run = run_engine_in(dir, "", args);
+    ASSERT_EQ(run.status, 0) << args << ": " << run.err;
+    EXPECT_EQ(mask_clock(run.out), mask_clock(first.out)) << args;
+    EXPECT_TRUE(ReadText(dir / "Result.dat") == result) << args;
+    const std::string json = ReadText(dir / "Result.json");
+    const int ranks = args.ends_with(" MPI") ? 2 : 1;
+    EXPECT_NE(json.find("\"ranks\": " + std::to_string(ranks) + ",\n"), std::string::npos) << json;
+  }
+  ASSERT_EQ(run_engine_in(dir, "", "--batch --threads 2 --seed 10").status, 0);
+  EXPECT_NE(ReadText(dir / "Result.dat"), result);
+}
+
+// What Result.json records: the run's settings, the inputs' digests, the
+// histories and an error estimate per image, as one JSON object.
+TEST(Dialogue, ResultJsonRecordsTheRun) {
+  const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+04");
+  WriteText(dir / "history.dat", "abc\r\n");
+  ASSERT_EQ(run_engine_in(dir, "", "--batch").status, 1);
+  EXPECT_FALSE(fs::exists(dir / "Result.json"));
+  WriteText(dir / "history.dat", "2.00E+04\r\n");
+  ASSERT_EQ(run_engine_in(dir, "", "--batch --threads 2 --seed 12345678901234").status, 0);
+  const std::string json = ReadText(dir / "Result.json");
+  const std::vector<std::string> expected = {
+      "{\n  \"program\": \"Lumicore-1\",\n  \"version\": \"",
+      "\"mode\": \"parallel\",\n  \"seed\": 12345678901234,\n  \"threads\": 2,\n  \"ranks\": 1,",
+      // the spectrum sums to 2.0001: 9999 photons in bin 4, 4999 in bin 120, none in bin 6
+      "\"histories\": {\"nominal\": 20000, \"simulated\": 14998},",
+      // printf '2.00E+04\r\n' | sha256sum
+      "\"history.dat\": \"8c9a3ce8dba015b22e4ce42444fa811d43850e15074d2a8a515da779a023f4c2\"",
+      "\"start_time\": \"20",
+      "\"batches\": 20,",
+      "{\"image\": 3, \"name\": \"total\",",
+      "\"centre_20x20_cm\": {\"sum_kev\": ",
+  };
+  for (const std::string& part : expected)
+    EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+  EXPECT_EQ(json.substr(json.size() - 4), "]\n}\n");
+  const std::regex digest("\"Water.mix\": \"[0-9a-f]{64}\"");
+  EXPECT_TRUE(std::regex_search(json, digest)) << json;
+  const std::regex rse("\"relative_standard_error\": 0\\.\\d+\\}");
+  EXPECT_TRUE(std::regex_search(json, rse)) << json;
+  ASSERT_EQ(run_engine_in(dir, "", "--batch").status, 0);
+  EXPECT_NE(ReadText(dir / "Result.json")
+                .find("\"mode\": \"exact\",\n  \"seed\": null,\n  \"threads\": 1,"),
+            std::string::npos);
 }
 
 // Unusable input ends the run before the banner, names the file on standard

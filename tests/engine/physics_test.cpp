@@ -6,9 +6,9 @@
 
 #include "engine_test_files.h"
 #include "interactions.h"
+#include "parallel_run.h"
 #include "tally.h"
 #include "transport.h"
-#include "workers.h"
 
 namespace lumora {
 namespace {
@@ -95,38 +95,58 @@ Estimate estimate(const std::vector<double>& batches) {
   return {sum, n * spread / (n - 1)};
 }
 
-// Primary and scattered image totals of the multi-core mode agree with those
-// of the single stream within 4 standard deviations of their difference.
-TEST(MultiCore, ImageTotalsAgreeWithTheSingleStream) {
+// The images of the parallel mode against those of the exact engine, block by
+// block: 20 batches of each (consecutive parts of the single stream; 20 seeds
+// of the parallel mode) give each block's total and variance, and the sum of
+// the squared standardised differences over the 6 x 6 cm blocks of the
+// primary and scattered images must stay within the chi-square distribution's
+// bulk (mean k, standard deviation sqrt(2k), for k blocks).
+TEST(ParallelMode, ImagesAgreeWithTheExactEngineBlockByBlock) {
   const PhysicsTables tables = fixture_tables();
   const BinStart start = bin_start(tables.material, 60.0f);
   constexpr int kBatches = 20;
-  constexpr int kPerBatch = 10000;
-  std::vector<double> single[3];
+  constexpr int kPerBatch = 5000;
+  constexpr int kBlock = 30;  // pixels: 6 cm
+  constexpr int kBlocks = IMAGE_SIZE / kBlock;
+  // block_sums[kind][block][batch]
+  using Sums = std::vector<std::vector<std::vector<double>>>;
+  auto add_blocks = [&](const ImageTally& t, Sums& sums) {
+    for (int kind : {1, 2}) {
+      for (int by = 0; by < kBlocks; ++by) {
+        for (int bx = 0; bx < kBlocks; ++bx) {
+          double s = 0;
+          for (int iy = by * kBlock + 1; iy <= (by + 1) * kBlock; ++iy) {
+            for (int ix = bx * kBlock + 1; ix <= (bx + 1) * kBlock; ++ix) s += t.at(kind, ix, iy);
+          }
+          sums[kind][by * kBlocks + bx].push_back(s);
+        }
+      }
+    }
+  };
+  Sums exact(3, std::vector<std::vector<double>>(kBlocks * kBlocks));
+  Sums parallel = exact;
   Generator gen = seed_generator();
   for (int b = 0; b < kBatches; ++b) {
     ImageTally tally;
     for (int n = 0; n < kPerBatch; ++n) run_history(gen, tables, tally, start);
-    for (int kind : {1, 2}) single[kind].push_back(image_total(tally, kind));
+    add_blocks(tally, exact);
+    const CountResult counts = run_parallel(tables, {{120, start, kPerBatch}},
+                                            {static_cast<std::uint64_t>(100 + b), 2, {}}, {});
+    add_blocks(image_of(counts.tally), parallel);
   }
-  for (int count : {2, 3}) {
-    Workers workers = make_workers(count);
-    std::vector<double> multi[3];
-    for (int b = 0; b < kBatches; ++b) {
-      for (ImageTally& t : workers.tallies) clear_tally(t);
-      run_on_workers(workers, tables, {{120, start, kPerBatch}}, {});
-      ImageTally tally;
-      merge_tallies(workers, tally);
-      for (int kind : {1, 2}) multi[kind].push_back(image_total(tally, kind));
-    }
-    for (int kind : {1, 2}) {
-      const Estimate s = estimate(single[kind]);
-      const Estimate m = estimate(multi[kind]);
-      EXPECT_GT(s.variance, 0.0);
-      EXPECT_NEAR(m.total, s.total, 4 * std::sqrt(s.variance + m.variance))
-          << count << " workers, image " << kind;
+  double chi2 = 0;
+  int k = 0;
+  for (int kind : {1, 2}) {
+    for (int block = 0; block < kBlocks * kBlocks; ++block) {
+      const Estimate e = estimate(exact[kind][block]);
+      const Estimate p = estimate(parallel[kind][block]);
+      if (e.variance + p.variance == 0) continue;
+      chi2 += (e.total - p.total) * (e.total - p.total) / (e.variance + p.variance);
+      ++k;
     }
   }
+  ASSERT_GT(k, 30);
+  EXPECT_LT(std::abs(chi2 - k), 4 * std::sqrt(2.0 * k)) << "chi-square " << chi2 << " over " << k;
 }
 
 }  // namespace

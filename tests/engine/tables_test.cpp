@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -264,6 +265,31 @@ TEST(InputErrors, SpectrumAndHistoriesThatCannotRun) {
       {"history.dat", "1.00E+19\r\n", "is not a finite number below 2^63"},
   };
   for (const BadFile& c : cases) expect_refused(dir, c);
+}
+
+// The grid-started searches find the row bisection finds, for values across
+// and beyond each loaded column (every float between neighbouring rows' edges
+// is covered by stepping through a fine sweep and the rows themselves).
+TEST(RowGrid, FindsTheRowsBisectionFinds) {
+  const MaterialTable m = load_material_table(test::fixture("Water.mix"));
+  const ScatteringTable t = load_scattering_table(test::fixture("Water.xfs"));
+  auto check = [](const auto& column, int end, const RowGrid& grid, float lo, float hi) {
+    std::vector<float> values;
+    for (int i = 0; i <= 200000; ++i)
+      values.push_back(lo + (hi - lo) * static_cast<float>(i) / 200000);
+    for (int i = 1; i < static_cast<int>(column.size()); ++i) {
+      values.push_back(column[i]);
+      values.push_back(std::nextafter(column[i], -1.0f));
+      values.push_back(std::nextafter(column[i], 2.0f * column[i] + 1));
+    }
+    for (float v : values) {
+      ASSERT_EQ(first_row_above(column, 2, end, grid, v), first_row_above(column, 2, end, v)) << v;
+    }
+  };
+  check(m.mix_energy, m.mix_count, m.energy_grid, 0.0f, 2 * m.mix_energy[m.mix_count]);
+  check(t.xfs_x, XFS_ROWS, t.x_grid, 0.0f, 15.0f);
+  check(t.xfs_cum, XFS_ROWS, t.cum_grid, 0.0f, 1.0f);
+  check(m.mix_energy, m.mix_count, RowGrid{}, 0.0f, 200.0f);  // no grid: a linear search
 }
 
 }  // namespace

@@ -164,8 +164,9 @@ TEST_F(ResultToolsTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded)
     const char* record;
     const char* shown;
   } records[] = {
-      {R"({"mode": "parallel", "threads": 2, "seed": 1, "simulated_histories": 1e8})",
-       "実行条件: モード parallel、スレッド 2、シード 1、ヒストリ 100000000"},
+      {R"({"mode": "parallel", "threads": 2, "seed": 1,
+           "histories": {"nominal": 1e8, "simulated": 99999000}})",
+       "実行条件: モード 並列、スレッド 2、シード 1、ヒストリ 99999000"},
       {R"({"mode": [], "other": 3})", "Result.json に実行条件がありません"},
       {"{\"mode\": ", "Result.json を読めません"},
       {"[1, 2]", "Result.json を読めません"},

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch_sums.h"
+
+namespace lumora {
+
+// What Result.json records about a run started with options: how it was run,
+// from which inputs, how long it took, and how precise its images are.
+struct InputDigest {
+  std::string file;    // name in the working directory
+  std::string sha256;  // lower-case hexadecimal
+};
+
+struct RunRecord {
+  std::string version;                // the engine's version
+  std::string mode;                   // "exact" (single stream) or "parallel"
+  std::optional<std::uint64_t> seed;  // the parallel mode's seed
+  int threads = 1;                    // per process
+  int ranks = 1;                      // processes
+  double nominal_histories = 0;       // as history.dat gives it
+  std::int64_t simulated_histories = 0;
+  std::vector<InputDigest> inputs;
+  std::string start_time;  // local time, ISO 8601 with the UTC offset
+  std::string end_time;
+  double wall_seconds = 0;
+  BatchSums batches;
+};
+
+// The record as a JSON object, ending with a line break: program, version,
+// mode, seed (null in the exact mode), threads, ranks, histories (nominal and
+// simulated), the inputs' SHA-256, start and end time, wall seconds,
+// histories per second, and for each image the total and relative standard
+// error of its central 2 x 2 cm and 20 x 20 cm sums (null where the total is 0).
+std::string format_run_record(const RunRecord& record);
+
+// The local time now, as RunRecord keeps it.
+std::string local_time_now();
+
+}  // namespace lumora

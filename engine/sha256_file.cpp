@@ -1,0 +1,35 @@
+#include "sha256_file.h"
+
+#include <nettle/sha2.h>
+
+#include <array>
+#include <fstream>
+
+#include "run_time_error.h"
+
+namespace lumora {
+
+std::string sha256_of_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw RunTimeError("reading " + file.string() + ": cannot open the file");
+  sha256_ctx ctx;
+  sha256_init(&ctx);
+  std::array<char, 65536> buffer;
+  while (in) {
+    in.read(buffer.data(), buffer.size());
+    sha256_update(&ctx, static_cast<std::size_t>(in.gcount()),
+                  reinterpret_cast<const std::uint8_t*>(buffer.data()));
+  }
+  if (in.bad()) throw RunTimeError("reading " + file.string() + ": the read failed");
+  std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest;
+  sha256_digest(&ctx, digest.size(), digest.data());
+  static constexpr char HEX[] = "0123456789abcdef";
+  std::string text;
+  for (std::uint8_t byte : digest) {
+    text += HEX[byte >> 4];
+    text += HEX[byte & 15];
+  }
+  return text;
+}
+
+}  // namespace lumora

@@ -1,0 +1,136 @@
+#include "parallel_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine_test_files.h"
+#include "philox_stream.h"
+
+namespace lumora {
+namespace {
+
+using test::fixture_tables;
+
+std::vector<BinWork> two_bins(const PhysicsTables& tables) {
+  // 9001 photons: two full chunks and a part of one in the first bin.
+  return {{60, bin_start(tables.material, 30.0f), 9001},
+          {160, bin_start(tables.material, 80.0f), 3000}};
+}
+
+CountResult run_split(const PhysicsTables& tables, std::uint64_t seed, int threads, int ranks) {
+  CountResult total;
+  for (int rank = 0; rank < ranks; ++rank) {
+    const CountResult part =
+        run_parallel(tables, two_bins(tables), {seed, threads, {rank, ranks}}, {});
+    for (std::size_t i = 0; i < total.tally.counts.size(); ++i) {
+      total.tally.counts[i] += part.tally.counts[i];
+    }
+    add_batch_sums(total.batches, part.batches);
+  }
+  return total;
+}
+
+// The same seed gives the same counts however the photons are split over
+// threads and processes; another seed gives others.
+TEST(ParallelRun, CountsDoNotDependOnTheSplit) {
+  const PhysicsTables tables = fixture_tables();
+  const CountResult one = run_split(tables, 7, 1, 1);
+  EXPECT_GT(test::image_total(image_of(one.tally), 2), 0.0);
+  const struct { int threads, ranks; } splits[] = {{2, 1}, {3, 1}, {1, 2}, {2, 3}};
+  for (const auto& s : splits) {
+    const CountResult other = run_split(tables, 7, s.threads, s.ranks);
+    EXPECT_EQ(other.tally.counts, one.tally.counts)
+        << s.threads << " threads, " << s.ranks << " ranks";
+    EXPECT_EQ(other.batches.sums, one.batches.sums)
+        << s.threads << " threads, " << s.ranks << " ranks";
+  }
+  EXPECT_NE(run_split(tables, 8, 2, 1).tally.counts, one.tally.counts);
+}
+
+TEST(ParallelRun, EveryBinIsShownOnceInOrder) {
+  const PhysicsTables tables = fixture_tables();
+  for (int threads : {1, 3}) {
+    for (Cluster cluster : {Cluster{0, 1}, Cluster{1, 4}}) {
+      std::vector<int> shown;
+      run_parallel(tables, two_bins(tables), {1, threads, cluster},
+                   [&](const BinWork& b) { shown.push_back(b.bin); });
+      EXPECT_EQ(shown, (std::vector<int>{60, 160})) << threads << " threads, rank " << cluster.rank;
+    }
+  }
+}
+
+// The batch sums of each central region add up to the region's pixels.
+TEST(ParallelRun, BatchSumsAddUpToTheCentralRegions) {
+  const PhysicsTables tables = fixture_tables();
+  CountResult r = run_split(tables, 3, 2, 1);
+  for (int kind = 1; kind <= IMAGE_KINDS; ++kind) {
+    for (int region = 0; region < CENTRAL_REGIONS; ++region) {
+      std::int64_t pixels = 0;
+      for (int iy = REGION_FIRST_PIXEL[region]; iy <= REGION_LAST_PIXEL[region]; ++iy) {
+        for (int ix = REGION_FIRST_PIXEL[region]; ix <= REGION_LAST_PIXEL[region]; ++ix) {
+          pixels += r.tally.at(kind, ix, iy);
+        }
+      }
+      std::int64_t batches = 0;
+      for (int b = 0; b < BATCHES; ++b) batches += r.batches.at(b, kind, region);
+      EXPECT_EQ(batches, pixels) << "image " << kind << ", region " << region;
+      if (region == CENTRE_20CM) {
+        EXPECT_GT(pixels, 0) << "image " << kind;
+      }
+      const RegionEstimate e = region_estimate(r.batches, kind, region);
+      EXPECT_EQ(e.total_kev, static_cast<double>(pixels) / ENERGY_UNITS_PER_KEV);
+      EXPECT_EQ(e.relative_standard_error.has_value(), pixels > 0);
+      if (pixels > 0) {
+        EXPECT_GT(*e.relative_standard_error, 0.0);
+      }
+    }
+  }
+  EXPECT_FALSE(region_estimate(BatchSums{}, 1, 0).relative_standard_error.has_value());
+}
+
+// Every energy from the cut-off up is a whole number of units, and the most
+// a history can score, summed over the largest run the tally allows, fits.
+TEST(CountTally, UnitsAreExactAndCannotOverflow) {
+  for (float e : {2.0f, std::nextafter(2.0f, 3.0f), 17.3f, 59.999996f, 150.0f}) {
+    const std::int64_t units = energy_units(e);
+    EXPECT_EQ(static_cast<double>(units) / ENERGY_UNITS_PER_KEV, static_cast<double>(e)) << e;
+  }
+  EXPECT_EQ(energy_units(150.0f), MAX_SCORE_UNITS);
+  const std::int64_t headroom =
+      std::numeric_limits<std::int64_t>::max() - MAX_SCORE_UNITS * 10'000'000'000;
+  EXPECT_GT(headroom, 0) << "10^10 histories of 150 keV into one pixel";
+  CountTally t;
+  t.at(2, 1, 1) = (MAX_COUNTED_HISTORIES - 1) * MAX_SCORE_UNITS;
+  score_units(t, {1, 1}, ImageKind::Scattered, MAX_SCORE_UNITS);
+  EXPECT_EQ(t.at(2, 1, 1), MAX_COUNTED_HISTORIES * MAX_SCORE_UNITS);
+  EXPECT_EQ(image_of(t).at(2, 1, 1), static_cast<float>(MAX_COUNTED_HISTORIES * 150.0));
+}
+
+// The streams: 24-bit uniforms in [0, 1), open uniforms never 0, one stream
+// per (seed, bin, photon).
+TEST(PhiloxStream, UniformsAndAddressing) {
+  PhiloxStream s = history_stream(1, 120, 0);
+  for (int i = 0; i < 10000; ++i) {
+    const float u = next_uniform(s);
+    EXPECT_TRUE(u >= 0.0f && u < 1.0f);
+    EXPECT_EQ(u * 0x1p24f, std::floor(u * 0x1p24f));
+    const double v = next_open_uniform(s);
+    EXPECT_TRUE(v > 0.0 && v < 1.0);
+  }
+  auto first = [](std::uint64_t seed, int bin, std::uint64_t photon) {
+    PhiloxStream t = history_stream(seed, bin, photon);
+    return std::vector<std::uint32_t>{next_bits(t), next_bits(t), next_bits(t), next_bits(t),
+                                      next_bits(t)};
+  };
+  const auto base = first(1, 120, 5);
+  EXPECT_EQ(first(1, 120, 5), base);
+  EXPECT_NE(first(2, 120, 5), base);
+  EXPECT_NE(first(1, 121, 5), base);
+  EXPECT_NE(first(1, 120, 6), base);
+  EXPECT_NE(first(1, 120, 5 + (1ull << 32)), base);
+}
+
+}  // namespace
+}  // namespace lumora
