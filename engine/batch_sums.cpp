@@ -14,13 +14,13 @@ bool inside(int region, const ExitPixel& pixel) {
 
 }  // namespace
 
-void add_to_batches(BatchSums& sums, std::int64_t photon, int image_kind, const ExitPixel& pixel,
-                    std::int64_t units) {
+void add_to_batches(BatchSums& sums, std::int64_t photon, ImageKind image_kind,
+                    const ExitPixel& pixel, std::int64_t units) {
   const int batch = static_cast<int>(photon % BATCHES);
   for (int region = 0; region < CENTRAL_REGIONS; ++region) {
     if (!inside(region, pixel)) continue;
-    sums.at(batch, image_kind, region) += units;
-    sums.at(batch, 3, region) += units;
+    sums.at(batch, static_cast<int>(image_kind), region) += units;
+    sums.at(batch, static_cast<int>(ImageKind::All), region) += units;
   }
 }
 

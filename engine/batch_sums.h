@@ -32,10 +32,10 @@ struct BatchSums {
   }
 };
 
-// Adds a score of `units` in `pixel` of image `image_kind` (and image 3) to
+// Adds a score of `units` in `pixel` of image `image_kind` (and the all-photon image) to
 // the batch of photon `photon` wherever the pixel lies in a central region.
-void add_to_batches(BatchSums& sums, std::int64_t photon, int image_kind, const ExitPixel& pixel,
-                    std::int64_t units);
+void add_to_batches(BatchSums& sums, std::int64_t photon, ImageKind image_kind,
+                    const ExitPixel& pixel, std::int64_t units);
 
 // `from` added into `into`.
 void add_batch_sums(BatchSums& into, const BatchSums& from);

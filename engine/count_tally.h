@@ -41,7 +41,8 @@ struct CountTally {
 std::int64_t energy_units(float energy);
 
 // Adds `units` to the exit pixel in the photon's own image and in image 3.
-void score_units(CountTally& tally, const ExitPixel& pixel, int image_kind, std::int64_t units);
+void score_units(CountTally& tally, const ExitPixel& pixel, ImageKind image_kind,
+                 std::int64_t units);
 
 // The images in keV: each pixel's count rounded once to the nearest float and
 // scaled by 2^-22 (exact).

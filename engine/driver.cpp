@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "forced_result.h"
+#include "formats/history_file.h"
+#include "formats/whole_file.h"
 #include "parallel_run.h"
 #include "primary_image.h"
 #include "rng.h"
@@ -14,7 +16,6 @@
 #include "tables.h"
 #include "tally.h"
 #include "transport.h"
-#include "whole_file.h"
 
 namespace lumora {
 
@@ -62,14 +63,14 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   tables.material = load_material_table(directory / "Water.mix");
   tables.scattering = load_scattering_table(directory / "Water.xfs");
   const SpectrumInput spectrum = load_spectrum(directory / "P_Spectrum.dat");
-  const float histories = load_histories(directory / "history.dat");
+  const float histories = read_history_file(directory / "history.dat");
   tables.geometry = make_geometry();
   if (!options.parallel()) tables.entries = make_entry_tables(tables.geometry);
   // The bins with at least one photon; bin 1 is never simulated.
   std::vector<BinWork> bins;
   std::int64_t simulated = 0;
   for (int bin = 2; bin <= spectrum.last_bin; ++bin) {
-    const float bin_energy = static_cast<float>(bin * 0.5);
+    const float bin_energy = static_cast<float>(bin * BIN_WIDTH_KEV);
     const std::int64_t bin_photons = bin_photon_count(spectrum.spectrum[bin], histories);
     if (bin_photons > 0) bins.push_back({bin, bin_start(tables.material, bin_energy), bin_photons});
     simulated += std::max<std::int64_t>(bin_photons, 0);

@@ -1,88 +1,17 @@
 #include "tables.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "constants.h"
-#include "fields.h"
+#include "formats/spectrum_file.h"
+#include "formats/text_records.h"
 #include "interactions.h"
 
 namespace lumora {
 
 namespace {
-
-// One input file read line by line; later lines than those asked for are never read.
-struct TextFile {
-  std::ifstream in;
-  std::string name;
-  int line_number = 0;
-};
-
-[[noreturn]] void fail(const TextFile& f, const std::string& what) {
-  throw RunTimeError("reading " + f.name + ": " + what);
-}
-
-[[noreturn]] void fail_at_line(const TextFile& f, const std::string& what) {
-  fail(f, "line " + std::to_string(f.line_number) + ": " + what);
-}
-
-void open_text(TextFile& f, const std::filesystem::path& path) {
-  f.name = path.string();
-  f.in.open(path, std::ios::binary);
-  if (!f.in) throw RunTimeError("opening " + f.name + ": " + std::strerror(errno));
-}
-
-// The next line without its line end (LF, or CR LF).
-std::string next_line(TextFile& f) {
-  std::string line;
-  ++f.line_number;
-  if (!std::getline(f.in, line)) {
-    if (f.in.bad()) fail(f, std::strerror(errno));
-    fail(f, "the file ends before line " + std::to_string(f.line_number));
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
-
-// The fixed-width field at 1-based positions first .. first + width - 1; a
-// line that ends inside the field is read as if padded with blanks.
-float read_field(const TextFile& f, const std::string& line, int first, int width, int decimals) {
-  const std::size_t begin = static_cast<std::size_t>(first - 1);
-  const std::string_view text =
-      begin < line.size() ? std::string_view(line).substr(begin, width) : std::string_view();
-  const std::optional<float> value = parse_fixed_field(text, decimals);
-  if (!value) {
-    fail_at_line(f, "positions " + std::to_string(first) + "-" + std::to_string(first + width - 1) +
-                        " \"" + std::string(text) + "\" is not a number");
-  }
-  return *value;
-}
-
-float read_free_real(TextFile& f) {
-  const std::string line = next_line(f);
-  const std::optional<float> value = parse_free_real(line);
-  if (!value) fail_at_line(f, "\"" + line + "\" does not begin with a number");
-  return *value;
-}
-
-int read_free_int(TextFile& f) {
-  const std::string line = next_line(f);
-  const std::optional<int> value = parse_free_int(line);
-  if (!value) fail_at_line(f, "\"" + line + "\" does not begin with an integer");
-  return *value;
-}
-
-std::string text_of(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-  return text;
-}
 
 // A photon is followed until it is absorbed, falls below the cut-off or
 // leaves the phantom. Where the looked-up coefficients overflow, or leave
@@ -248,43 +177,21 @@ ScatteringTable load_scattering_table(const std::filesystem::path& file) {
 }
 
 SpectrumInput load_spectrum(const std::filesystem::path& file) {
-  TextFile f;
-  open_text(f, file);
   SpectrumInput in;
-  for (int i = 1; i <= SPECTRUM_BINS; ++i) {
-    const std::string line = next_line(f);
-    read_field(f, line, 1, 5, 1);  // the bin energy; the line number gives it
-    const float value = read_field(f, line, 6, 11, 3);
-    if (!std::isfinite(value) || value < 0) {
-      fail_at_line(f, "the value " + text_of(value) + " is negative or not finite");
-    }
-    in.spectrum[i] = value;
-  }
+  const std::array<float, SPECTRUM_BINS + 1> values = read_spectrum_file(file);
   float sum = 0;
-  for (int i = 1; i <= SPECTRUM_BINS; ++i) {
-    sum = static_cast<float>(static_cast<double>(sum) + in.spectrum[i]);
-  }
+  for (int i = 1; i <= SPECTRUM_BINS; ++i)
+    sum = static_cast<float>(static_cast<double>(sum) + values[i]);
   if (!std::isfinite(sum) || !(sum > 0)) {
-    fail(f, "the values sum to " + text_of(sum) + ", so the spectrum cannot be normalised");
+    throw RunTimeError("reading " + file.string() + ": the values sum to " + text_of(sum) +
+                       ", so the spectrum cannot be normalised");
   }
   for (int i = 1; i <= SPECTRUM_BINS; ++i) {
-    in.spectrum[i] = static_cast<float>(static_cast<double>(in.spectrum[i]) / sum);
+    in.spectrum[i] = static_cast<float>(static_cast<double>(values[i]) / sum);
   }
   in.last_bin = SPECTRUM_BINS;
   while (in.last_bin >= 1 && in.spectrum[in.last_bin] == 0) --in.last_bin;
   return in;
-}
-
-float load_histories(const std::filesystem::path& file) {
-  TextFile f;
-  open_text(f, file);
-  const float histories = read_free_real(f);
-  // Photon counts per bin are at most `histories` and are held in 64 bits.
-  if (!std::isfinite(histories) || !(std::fabs(histories) < 0x1p63)) {
-    fail_at_line(
-        f, "the number of histories " + text_of(histories) + " is not a finite number below 2^63");
-  }
-  return histories;
 }
 
 }  // namespace lumora

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "energy_bins.h"
+#include "formats/energy_bins.h"
 #include "row_grid.h"
 #include "run_time_error.h"
 
@@ -57,10 +57,10 @@ struct SpectrumInput {
 // Each loader opens its file, reads the records its layout asks for (CR LF or
 // LF line ends; later lines are never read), derives its tables and checks
 // that the run can use them. Failures throw RunTimeError naming the
-// operation and the file.
+// operation and the file. The number of histories is read by
+// read_history_file (formats/history_file.h).
 MaterialTable load_material_table(const std::filesystem::path& file);
 ScatteringTable load_scattering_table(const std::filesystem::path& file);
 SpectrumInput load_spectrum(const std::filesystem::path& file);
-float load_histories(const std::filesystem::path& file);
 
 }  // namespace lumora

@@ -7,9 +7,10 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "formats/images.h"
+#include "formats/result_file.h"
 #include "interactions.h"
 #include "transport.h"
 
@@ -17,21 +18,16 @@ namespace lumora {
 
 // Exit-plane images at z = z_max: energy fluence (keV per pixel) of primary
 // photons (kind 1), scattered photons (kind 2) and all photons (kind 3), on a
-// 150 x 150 grid of 0.2 cm pixels covering the 30 cm x 30 cm exit face.
-constexpr int IMAGE_KINDS = 3;
-constexpr int IMAGE_SIZE = 150;
+// 150 x 150 grid of 0.2 cm pixels covering the 30 cm x 30 cm exit face
+// (formats/images.h).
 constexpr float PIXELS_PER_CM = 5.0f;
 
 struct ImageTally {
   // image_tally(kind, ix, iy), all from 1; kind varies fastest, then ix, then iy.
-  std::vector<float> image_tally = std::vector<float>(IMAGE_KINDS * IMAGE_SIZE * IMAGE_SIZE);
+  std::vector<float> image_tally = std::vector<float>(IMAGE_KINDS * IMAGE_CELLS);
 
-  float& at(int kind, int ix, int iy) {
-    return image_tally[(kind - 1) + IMAGE_KINDS * ((ix - 1) + IMAGE_SIZE * (iy - 1))];
-  }
-  float at(int kind, int ix, int iy) const {
-    return image_tally[(kind - 1) + IMAGE_KINDS * ((ix - 1) + IMAGE_SIZE * (iy - 1))];
-  }
+  float& at(int kind, int ix, int iy) { return image_tally[tally_index(kind, ix, iy)]; }
+  float at(int kind, int ix, int iy) const { return image_tally[tally_index(kind, ix, iy)]; }
 };
 
 void clear_tally(ImageTally& tally);
@@ -51,17 +47,9 @@ std::optional<ExitPixel> exit_pixel(const PhantomGeometry& geometry, const Photo
 // image and in image 3.
 void score_exit(ImageTally& tally, const PhantomGeometry& geometry, const PhotonState& photon);
 
-// One 10-character field: ".ddd" mantissa, "E", signed two-digit exponent,
-// right-aligned. The three digits are the float's exact decimal value rounded
-// with halfway cases away from zero; a carry moves into the exponent.
-std::string format_result_number(float value);
-
-// The whole Result.dat text: for each image its number (" 1", " 2", " 3"),
-// then 150 lines of 150 fields, iy by iy; every line ends with CR LF.
-std::string format_result_file(const ImageTally& tally);
-
-// Replaces `file` whole with the formatted images; throws RunTimeError naming
-// the file if it cannot be written (any earlier file is then left as it was).
+// Replaces `file` whole with the images as Result.dat (formats/result_file.h);
+// throws RunTimeError naming the file if it cannot be written (any earlier
+// file is then left as it was).
 void write_result_file(const ImageTally& tally, const std::filesystem::path& file);
 
 }  // namespace lumora

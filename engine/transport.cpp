@@ -75,7 +75,7 @@ void sample_source(G& gen, const PhysicsTables& tables, PhotonState& photon) {
   photon.x = to_float((wide(geometry.x_max) - geometry.x_min) * 0.5 + xs);
   photon.y = to_float((wide(geometry.y_max) - geometry.y_min) * 0.5 + ys);
   photon.z = 0;
-  photon.image_kind = 1;
+  photon.image_kind = ImageKind::Primary;
 }
 
 FreePath sample_free_path(Generator& gen, const EntryTables& entries, float mu_total,
@@ -152,7 +152,7 @@ std::optional<PhotonState> follow_photon(G& gen, const PhysicsTables& tables, co
     p.y = y1;
     p.z = z1;
     p.energy = scatter.energy;
-    p.image_kind = 2;
+    p.image_kind = ImageKind::Scattered;
   }
 }
 

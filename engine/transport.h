@@ -11,6 +11,7 @@
 
 #include <optional>
 
+#include "formats/images.h"
 #include "interactions.h"
 #include "rng.h"
 #include "tables.h"
@@ -54,14 +55,14 @@ float source_offset_of(float r, const PhantomGeometry& geometry);
 EntryTables make_entry_tables(const PhantomGeometry& geometry);
 
 // The one photon in flight: start point of the current flight, direction,
-// energy, and which image it scores in (1 primary, 2 scattered).
+// energy, and which image it scores in (primary or scattered).
 struct PhotonState {
   float energy = 0;  // keV
   float x = 0;
   float y = 0;
   float z = 0;
   Direction direction;
-  int image_kind = 1;
+  ImageKind image_kind = ImageKind::Primary;
 };
 
 struct FreePath {

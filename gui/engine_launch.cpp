@@ -10,9 +10,10 @@
 namespace {
 
 // Runs the engine and, should it stop with an error, keeps the terminal open
-// until Enter so that the engine's report stays readable. $1 is the engine.
+// until Enter so that the engine's report stays readable. $1 is the engine,
+// the rest its options.
 const char ENGINE_WRAPPER[] =
-    "\"$1\"; status=$?; if [ \"$status\" -ne 0 ]; then "
+    "\"$@\"; status=$?; if [ \"$status\" -ne 0 ]; then "
     "printf '\\n%s\\n' \"Lumicore-1 は終了コード $status で停止しました。Enter で閉じます。\"; "
     "read -r _; fi";
 
@@ -44,7 +45,8 @@ bool HasUtf8Locale(const QProcessEnvironment& environment) {
 }  // namespace
 
 EngineLaunch PlanEngineLaunch(const QString& workingDirectory, const QString& programDirectory,
-                              const QProcessEnvironment& environment) {
+                              const QProcessEnvironment& environment,
+                              const QStringList& engineArguments) {
   EngineLaunch launch;
   launch.workingDirectory = workingDirectory;
 
@@ -97,6 +99,7 @@ EngineLaunch PlanEngineLaunch(const QString& workingDirectory, const QString& pr
 
   launch.arguments = options;
   launch.arguments += {"-e", "sh", "-c", ENGINE_WRAPPER, ENGINE_PROGRAM, engine};
+  launch.arguments += engineArguments;
 
   launch.environment = environment;
   if (!HasUtf8Locale(environment)) launch.environment.insert("LC_ALL", "C.UTF-8");

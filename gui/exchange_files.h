@@ -5,6 +5,7 @@
 inline constexpr char SPECTRUM_FILE[] = "P_Spectrum.dat";  // spectrum window -> engine
 inline constexpr char HISTORY_FILE[] = "history.dat";      // main window -> engine
 inline constexpr char RESULT_FILE[] = "Result.dat";        // engine -> main window
+inline constexpr char RUN_RECORD_FILE[] = "Result.json";   // engine: how the result was made
 inline constexpr char ATTENUATION_FILE[] = "Mus2018.dat";  // shipped data
 inline constexpr char ENGINE_PROGRAM[] = "Lumicore-1";     // the engine itself
 // The engine's source text, shipped in cp932 with CR LF for the listing window.

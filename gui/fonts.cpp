@@ -38,6 +38,14 @@ QFont GothicFont(double points) {
   return font;
 }
 
+QFont ShrunkToFit(QFont font, const std::function<bool(const QFont&)>& fits) {
+  constexpr double STEP = 0.25;  // points
+  const double smallest = font.pointSizeF() * 2 / 3;
+  while (!fits(font) && font.pointSizeF() - STEP >= smallest)
+    font.setPointSizeF(font.pointSizeF() - STEP);
+  return font;
+}
+
 void SetButtonFace(QPushButton* button) {
   QPalette palette = button->palette();
   palette.setColor(QPalette::Button, QColor(255, 255, 192));

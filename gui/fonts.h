@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <functional>
 
 class QPushButton;
 class QWidget;
@@ -15,6 +16,12 @@ QFont RoundGothicFont(double points);
 QFont PGothicFont(double points, bool bold);
 QFont TimesFont(double points);
 QFont GothicFont(double points);  // monospaced, so that source columns line up
+
+// `font` as it is where it fits, otherwise the largest size below it, in
+// steps of a quarter point down to two thirds of it, at which `fits` holds:
+// the stand-in faces are wider and taller than the originals, and a text must
+// not run into its neighbours at the position the window gives it.
+QFont ShrunkToFit(QFont font, const std::function<bool(const QFont&)>& fits);
 
 // The light yellow face of every command button, RGB 255, 255, 192.
 void SetButtonFace(QPushButton* button);

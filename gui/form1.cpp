@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -16,11 +17,12 @@
 #include "engine_launch.h"
 #include "exchange_files.h"
 #include "fonts.h"
-#include "history_file.h"
+#include "formats/history_file.h"
+#include "formats/result_file.h"
 #include "image_rendering.h"
 #include "module1.h"
 #include "read_leading_number.h"
-#include "result_file.h"
+#include "result_tools.h"
 #include "warnings.h"
 
 namespace {
@@ -78,8 +80,12 @@ Form1::Form1(Module1& module, Warner& warner) : module_(module), warner_(warner)
   setObjectName("Form1");
   setWindowTitle("Lumora Monte Carlo Simulation");
   setFont(MeiryoFont(12));
-  setFixedSize(1172, 622);
-  createControls();
+  auto* area = new QWidget;
+  area->setFixedSize(1172, 622);
+  setCentralWidget(area);
+  createControls(area);
+  tools_ = new ResultTools(*this, *Picture1, *Command6, module_, warner_);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
   connectControls();
   startUp();
 }
@@ -89,10 +95,10 @@ Form1::~Form1() {
   delete form2_;
 }
 
-void Form1::createControls() {
-  Label9 = AddLabel(this, "Label9", "モンテカルロシミュレーション", {20, 10, 470, 40},
+void Form1::createControls(QWidget* area) {
+  Label9 = AddLabel(area, "Label9", "モンテカルロシミュレーション", {20, 10, 470, 40},
                     MeiryoFont(18), TITLE_BLUE);
-  Label1 = AddLabel(this, "Label1",
+  Label1 = AddLabel(area, "Label1",
                     "30cm × 30cm × 20cm の水ファントムにFSD=80cm, 照射野 20cm ×20cm で"
                     "Ｘ線束が入射した時、反対側に射出する一次線・散乱線（光子数×光子ネルギー）の"
                     "２次元分布 （被写体コントラスト）を計算し、画像表示します。",
@@ -101,27 +107,27 @@ void Form1::createControls() {
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   const QFont mark = MeiryoFont(18);
-  Label2 = AddLabel(this, "Label2", "①", {20, 176, 36, 44}, mark);
-  Command4 = AddButton(this, "Command4", "入射Ｘ線スペクトルの計算", {60, 176, 280, 44});
+  Label2 = AddLabel(area, "Label2", "①", {20, 176, 36, 44}, mark);
+  Command4 = AddButton(area, "Command4", "入射Ｘ線スペクトルの計算", {60, 176, 280, 44});
 
-  Label5 = AddLabel(this, "Label5", "入射光子数（ヒストリ）＝", {20, 236, 190, 32}, font());
+  Label5 = AddLabel(area, "Label5", "入射光子数（ヒストリ）＝", {20, 236, 190, 32}, font());
   SetBackground(Label5, LIGHT_CYAN);
-  Combo1 = new QComboBox(this);
+  Combo1 = new QComboBox(area);
   Combo1->setObjectName("Combo1");
   Combo1->setEditable(true);
   Combo1->setInsertPolicy(QComboBox::NoInsert);  // the list only offers values
   for (const char* choice : HISTORY_CHOICES) Combo1->addItem(choice);
   Combo1->setGeometry(216, 236, 150, 32);
 
-  Label3 = AddLabel(this, "Label3", "②", {20, 292, 36, 44}, mark);
-  Command1 = AddButton(this, "Command1", "上記条件で OK", {60, 292, 270, 44});
-  Label4 = AddLabel(this, "Label4", "③", {20, 352, 36, 44}, mark);
-  Command2 = AddButton(this, "Command2", "シミュレーションスタート", {60, 352, 270, 44});
-  Label7 = AddLabel(this, "Label7", "④", {20, 412, 36, 44}, mark);
-  Command7 = AddButton(this, "Command7", "計算結果読み込み", {60, 412, 270, 44});
+  Label3 = AddLabel(area, "Label3", "②", {20, 292, 36, 44}, mark);
+  Command1 = AddButton(area, "Command1", "上記条件で OK", {60, 292, 270, 44});
+  Label4 = AddLabel(area, "Label4", "③", {20, 352, 36, 44}, mark);
+  Command2 = AddButton(area, "Command2", "シミュレーションスタート", {60, 352, 270, 44});
+  Label7 = AddLabel(area, "Label7", "④", {20, 412, 36, 44}, mark);
+  Command7 = AddButton(area, "Command7", "計算結果読み込み", {60, 412, 270, 44});
 
-  Label8 = AddLabel(this, "Label8", "⑤", {344, 292, 30, 44}, mark);
-  Frame1 = new QFrame(this);
+  Label8 = AddLabel(area, "Label8", "⑤", {344, 292, 30, 44}, mark);
+  Frame1 = new QFrame(area);
   Frame1->setObjectName("Frame1");
   Frame1->setFrameStyle(QFrame::Box | QFrame::Plain);
   Frame1->setGeometry(374, 292, 170, 164);
@@ -137,18 +143,18 @@ void Form1::createControls() {
   }
   Command3 = AddButton(Frame1, "Command3", "画像表示", {10, 108, 150, 44});
 
-  Command6 = AddButton(this, "Command6", "終 了", {20, 560, 120, 44});
-  Command5 = AddButton(this, "Command5", "リセット", {150, 560, 130, 44});
-  Command8 = AddButton(this, "Command8", "モンテカルロソースコード", {290, 560, 254, 44});
+  Command6 = AddButton(area, "Command6", "終 了", {20, 560, 120, 44});
+  Command5 = AddButton(area, "Command5", "リセット", {150, 560, 130, 44});
+  Command8 = AddButton(area, "Command8", "モンテカルロソースコード", {290, 560, 254, 44});
 
-  Picture2 = new PictureBox({32, 32}, this);
+  Picture2 = new PictureBox({32, 32}, area);
   Picture2->setObjectName("Picture2");
   Picture2->move(506, 14);
   DrawEmblem(*Picture2);
 
   // The image surface: a thin border around 600 x 600 white pixels, with the
   // fixed red crosshair through the centre lying above whatever is drawn.
-  auto* border = new QFrame(this);
+  auto* border = new QFrame(area);
   border->setFrameStyle(QFrame::Box | QFrame::Plain);
   border->setGeometry(560, 10, IMAGE_PIXELS + 2, IMAGE_PIXELS + 2);
   Picture1 = new PictureBox({IMAGE_PIXELS, IMAGE_PIXELS}, border);
@@ -249,9 +255,9 @@ void Form1::confirmHistories() {
 }
 
 void Form1::startSimulation() {
-  const QString error =
-      StartEngine(PlanEngineLaunch(QDir::currentPath(), QCoreApplication::applicationDirPath(),
-                                   QProcessEnvironment::systemEnvironment()));
+  const QString error = StartEngine(
+      PlanEngineLaunch(QDir::currentPath(), QCoreApplication::applicationDirPath(),
+                       QProcessEnvironment::systemEnvironment(), tools_->engineArguments()));
   if (!error.isEmpty()) {
     warner_.warn(this, error);
     return;
@@ -265,11 +271,13 @@ void Form1::reset() {
   Combo1->setEditText(DEFAULT_HISTORIES);
   advance(lumora::RunEvent::Reset);
   Picture1->cls();
+  tools_->resultWithdrawn();
 }
 
 void Form1::exitProgram() {
   DeleteIgnoringErrors(HISTORY_FILE);
   DeleteIgnoringErrors(RESULT_FILE);
+  DeleteIgnoringErrors(RUN_RECORD_FILE);
   DeleteIgnoringErrors(SPECTRUM_FILE);
   QCoreApplication::exit(0);
 }
@@ -284,6 +292,7 @@ void Form1::loadResult() {
     warner_.warn(this, QString::fromStdString(error));
     return;
   }
+  tools_->resultLoaded(RESULT_FILE);
   QCoreApplication::processEvents();
   advance(lumora::RunEvent::ResultLoaded);
   Command3->setFocus();
@@ -292,6 +301,7 @@ void Form1::loadResult() {
 // The picture is drawn in one piece; the crosshair widgets lie above it.
 void Form1::showImage() {
   Picture1->blit(RenderImage(module_.ImageData, module_.ImageKind, module_.ImageMax));
+  tools_->greyImageDrawn();
 }
 
 // Every press lists the file afresh from line 1. A file that cannot be read is

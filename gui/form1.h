@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QMainWindow>
 #include <QPointer>
-#include <QWidget>
 
 #include "form2.h"
 #include "form5.h"
@@ -13,13 +13,15 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class ResultTools;
 struct Module1;
 class Warner;
 
 // The main window: leads the user through one run in five numbered steps.
 // Which step is reachable follows the run-step rules (run_steps.h); the step
 // buttons Command1 (②), Command2 (③), Command7 (④) and Command3 (⑤) show them.
-class Form1 : public QWidget {
+// The controls lie in the central area; menu bar and status bar come around it.
+class Form1 : public QMainWindow {
   Q_OBJECT
 
  public:
@@ -32,6 +34,9 @@ class Form1 : public QWidget {
 
   // Form2 once the source listing has been asked for.
   Form2* sourceWindow() const { return form2_; }
+
+  // The menu bar and status bar.
+  ResultTools* tools() const { return tools_; }
 
   QLabel* Label9;         // title
   QLabel* Label1;         // what the program computes
@@ -78,7 +83,7 @@ class Form1 : public QWidget {
   void spectrumWindowClosed();
 
  private:
-  void createControls();
+  void createControls(QWidget* area);
   void connectControls();
   void startUp();
   void advance(lumora::RunEvent event);  // the run steps after `event`, shown on the buttons
@@ -88,4 +93,5 @@ class Form1 : public QWidget {
   QPointer<Form5> form5_;
   QPointer<Form2> form2_;
   lumora::RunSteps steps_;
+  ResultTools* tools_;
 };

@@ -2,15 +2,24 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
 
+#include "beam_quality_view.h"
 #include "exchange_files.h"
 #include "fonts.h"
+#include "formats/spectrum_csv.h"
+#include "formats/spectrum_file.h"
 #include "module1.h"
-#include "spectrum/spectrum_file.h"
 #include "spectrum_chart.h"
 #include "spectrum_inputs.h"
 #include "warnings.h"
@@ -46,13 +55,18 @@ QLabel* AddLabel(QWidget* parent, const QString& text, QRect twips, const QFont&
   return label;
 }
 
+// A text box at its twip position and size. Where the stand-in face is taller
+// than the original, a smaller size of it, so that a line of text fits inside
+// the box's frame and the box keeps its height, clear of the hint below it.
 QLineEdit* AddTextBox(QWidget* parent, const char* name, QRect twips) {
   auto* box = new QLineEdit(parent);
   box->setObjectName(name);
-  box->setFont(TimesFont(12));
   const QRect rect = TwipRect(twips.x(), twips.y(), twips.width(), twips.height());
-  box->setGeometry(rect.x(), rect.y(), rect.width(),
-                   std::max(rect.height(), box->sizeHint().height()));
+  const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+  box->setFont(ShrunkToFit(TimesFont(12), [&](const QFont& font) {
+    return QFontMetrics(font).height() + 2 * frame <= rect.height();
+  }));
+  box->setGeometry(rect);
   return box;
 }
 
@@ -72,9 +86,12 @@ Form5::Form5(Module1& module, Warner& warner) : module_(module), warner_(warner)
   setObjectName("Form5");
   setWindowTitle("X-ray spectrum by Tucker's formula");
   setFont(MeiryoFont(12));
-  setFixedSize(Pixels(14865), Pixels(7335));
   setAttribute(Qt::WA_DeleteOnClose);  // closing through the frame unloads the window
+  ClientArea = new QWidget(this);
+  ClientArea->setObjectName("ClientArea");
+  ClientArea->setFixedSize(Pixels(14865), Pixels(7335));
   createControls();
+  createBars();
 
   Text1->setText("100");
   Text5->setText("12");
@@ -90,44 +107,44 @@ Form5::Form5(Module1& module, Warner& warner) : module_(module), warner_(warner)
 
 void Form5::createControls() {
   // The light cyan panel behind the inputs comes first so that it lies below them.
-  auto* panel = new QLabel(this);
+  auto* panel = new QLabel(ClientArea);
   SetBackground(panel, LIGHT_CYAN);
   panel->setGeometry(TwipRect(9600, 960, 4935, 5535));
 
   const QFont caption = RoundGothicFont(12);
   const QFont unit = TimesFont(12);
   const QFont small = MeiryoFont(11.25);
-  AddLabel(this, "Ｘ線スペクトルを近似計算する", {9960, 360, 4410, 465}, MeiryoFont(15.75),
+  AddLabel(ClientArea, "Ｘ線スペクトルを近似計算する", {9960, 360, 4410, 465}, MeiryoFont(15.75),
            DARK_BLUE);
-  AddLabel(this, "照射条件を設定して下さい", {10320, 1200, 3420, 285}, MeiryoFont(14.25),
+  AddLabel(ClientArea, "照射条件を設定して下さい", {10320, 1200, 3420, 285}, MeiryoFont(14.25),
            DARK_BLUE);
-  AddLabel(this, "Ｘ線管電圧", {10800, 1800, 1200, 240}, caption);
-  Text1 = AddTextBox(this, "Text1", {12240, 1680, 975, 405});
-  AddLabel(this, "kV", {13320, 1800, 315, 285}, unit);
-  AddLabel(this, "(30～150)", {12120, 2040, 1110, 345}, small);
-  AddLabel(this, "高電圧整流方式：定電圧", {10800, 2400, 2640, 360}, font());
-  AddLabel(this, "ターゲット角度", {10320, 3000, 1680, 240}, caption);
-  Text5 = AddTextBox(this, "Text5", {12240, 2880, 975, 420});
-  AddLabel(this, "degree", {13320, 3000, 855, 375}, unit);
-  AddLabel(this, "固有ろ過（Al当量）", {9960, 3600, 2205, 240}, caption);
-  Text2 = AddTextBox(this, "Text2", {12240, 3480, 975, 390});
-  AddLabel(this, "mmAl eq.", {13320, 3600, 885, 285}, unit);
-  AddLabel(this, "(最小1mm)", {12120, 3840, 1215, 345}, small);
-  AddLabel(this, "アルミ付加フィルタ", {9960, 4440, 2160, 240}, caption);
-  Text3 = AddTextBox(this, "Text3", {12240, 4320, 975, 405});
-  AddLabel(this, "mm", {13320, 4320, 345, 285}, unit);
-  AddLabel(this, "銅付加フィルタ", {10440, 5040, 1680, 240}, caption);
-  Text4 = AddTextBox(this, "Text4", {12240, 4920, 975, 405});
-  AddLabel(this, "mm", {13320, 4920, 345, 285}, unit);
+  AddLabel(ClientArea, "Ｘ線管電圧", {10800, 1800, 1200, 240}, caption);
+  Text1 = AddTextBox(ClientArea, "Text1", {12240, 1680, 975, 405});
+  AddLabel(ClientArea, "kV", {13320, 1800, 315, 285}, unit);
+  AddLabel(ClientArea, "(30～150)", {12120, 2040, 1110, 345}, small);
+  AddLabel(ClientArea, "高電圧整流方式：定電圧", {10800, 2400, 2640, 360}, font());
+  AddLabel(ClientArea, "ターゲット角度", {10320, 3000, 1680, 240}, caption);
+  Text5 = AddTextBox(ClientArea, "Text5", {12240, 2880, 975, 420});
+  AddLabel(ClientArea, "degree", {13320, 3000, 855, 375}, unit);
+  AddLabel(ClientArea, "固有ろ過（Al当量）", {9960, 3600, 2205, 240}, caption);
+  Text2 = AddTextBox(ClientArea, "Text2", {12240, 3480, 975, 390});
+  AddLabel(ClientArea, "mmAl eq.", {13320, 3600, 885, 285}, unit);
+  AddLabel(ClientArea, "(最小1mm)", {12120, 3840, 1215, 345}, small);
+  AddLabel(ClientArea, "アルミ付加フィルタ", {9960, 4440, 2160, 240}, caption);
+  Text3 = AddTextBox(ClientArea, "Text3", {12240, 4320, 975, 405});
+  AddLabel(ClientArea, "mm", {13320, 4320, 345, 285}, unit);
+  AddLabel(ClientArea, "銅付加フィルタ", {10440, 5040, 1680, 240}, caption);
+  Text4 = AddTextBox(ClientArea, "Text4", {12240, 4920, 975, 405});
+  AddLabel(ClientArea, "mm", {13320, 4920, 345, 285}, unit);
 
-  Command1 = AddButton(this, "Command1", "スペクトル計算", {10080, 5640, 2175, 615}, 12);
-  Command3 = AddButton(this, "Command3", "やり直し", {12600, 5640, 1575, 615}, 12);
-  Command4 = AddButton(this, "Command4", "OK", {10080, 6600, 2175, 615}, 14.25);
-  Command2 = AddButton(this, "Command2", "キャンセル", {12600, 6720, 1575, 495}, 11.25);
+  Command1 = AddButton(ClientArea, "Command1", "スペクトル計算", {10080, 5640, 2175, 615}, 12);
+  Command3 = AddButton(ClientArea, "Command3", "やり直し", {12600, 5640, 1575, 615}, 12);
+  Command4 = AddButton(ClientArea, "Command4", "OK", {10080, 6600, 2175, 615}, 14.25);
+  Command2 = AddButton(ClientArea, "Command2", "キャンセル", {12600, 6720, 1575, 495}, 11.25);
 
   // The chart: a sunken 3-D border around a white surface whose inside
   // carries the 6000 x 2500 coordinate system.
-  auto* border = new QFrame(this);
+  auto* border = new QFrame(ClientArea);
   border->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   border->setLineWidth(2);
   const QRect outer = TwipRect(240, 360, 9135, 6615);
@@ -137,6 +154,35 @@ void Form5::createControls() {
   Picture3->setObjectName("Picture3");
   Picture3->move(inset, inset);
   Picture3->setScale(0, 0, CHART_WIDTH, CHART_HEIGHT);
+}
+
+void Form5::createBars() {
+  auto* menus = new QMenuBar(this);
+  QMenu* file = menus->addMenu("ファイル");
+  exportCsvAction_ = file->addAction("スペクトルを書き出す (CSV)...", this, &Form5::exportCsv);
+  exportCsvAction_->setObjectName("ExportCsv");
+  file->addAction("グラフを保存 (PNG)...", this, &Form5::savePng)->setObjectName("SavePng");
+  QMenu* view = menus->addMenu("表示");
+  qualityAction_ = view->addAction("線質の詳細...", this, &Form5::showQuality);
+  qualityAction_->setObjectName("ShowQuality");
+  exportCsvAction_->setEnabled(false);  // until a spectrum is computed
+  qualityAction_->setEnabled(false);
+
+  StatusBar = new QStatusBar(this);
+  StatusBar->setObjectName("StatusBar");
+  StatusBar->setSizeGripEnabled(false);
+  auto* quality = new QLabel(StatusBar);
+  quality->setObjectName("QualityStatus");
+  StatusBar->addWidget(quality, 1);
+
+  // The window is as large as the client area plus the two bars.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(menus);
+  layout->addWidget(ClientArea);
+  layout->addWidget(StatusBar);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void Form5::open() {
@@ -180,6 +226,50 @@ void Form5::computeAndPlot() {
   }
   PlotSpectrum(*Picture3, module_.Tables.Spectrum);
   Command4->setEnabled(true);
+  showBeamQuality();
+}
+
+void Form5::showBeamQuality() {
+  const std::string problem =
+      lumora::ComputeBeamQuality(module_.Tables.Spectrum, module_.Mu, quality_);
+  haveQuality_ = problem.empty();
+  StatusBar->findChild<QLabel*>("QualityStatus")
+      ->setText(haveQuality_ ? QualityStatusLine(quality_)
+                             : "線質を計算できません: " + QString::fromStdString(problem));
+  qualityAction_->setEnabled(haveQuality_);
+  exportCsvAction_->setEnabled(true);
+}
+
+QString Form5::chooseFile(const QString& caption, const QString& name, const QString& filter) {
+  return dialogs_->saveFileName(this, caption, QDir::current().filePath(name), filter);
+}
+
+void Form5::exportCsv() {
+  const QString file = chooseFile("スペクトルを書き出す", "spectrum.csv", "CSV (*.csv)");
+  if (file.isEmpty()) return;
+  const std::string error =
+      lumora::WriteSpectrumCsv(QFile::encodeName(file).toStdString(), module_.Tables.Spectrum);
+  if (!error.empty()) {
+    warner_.warn(
+        this, QString("ファイル %1 を書き込めません\n%2").arg(file, QString::fromStdString(error)));
+  }
+}
+
+void Form5::savePng() {
+  const QString file = chooseFile("グラフを保存", "spectrum.png", "PNG (*.png)");
+  if (file.isEmpty()) return;
+  // Written whole: a failed save leaves an earlier file of that name as it was.
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || !Picture3->image().save(&out, "PNG") || !out.commit()) {
+    warner_.warn(this, QString("ファイル %1 を書き込めません\n%2").arg(file, out.errorString()));
+  }
+}
+
+void Form5::showQuality() {
+  if (!haveQuality_) return;
+  auto* dialog = new BeamQualityDialog(module_.SpectrumSettings, quality_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
 }
 
 void Form5::clearChart() {

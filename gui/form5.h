@@ -2,17 +2,24 @@
 
 #include <QWidget>
 
+#include "file_dialogs.h"
 #include "picture_box.h"
+#include "spectrum/beam_quality.h"
 #include "spectrum/tube_settings.h"
 
+class QAction;
 class QLineEdit;
 class QPushButton;
+class QStatusBar;
 struct Module1;
 class Warner;
 
 // Form5: exposure conditions in, Tucker spectrum plotted in the
 // chart Picture3, and the hand-back to the main window through OK (writes
-// P_Spectrum.dat), Cancel or the window frame (both delete it).
+// P_Spectrum.dat), Cancel or the window frame (both delete it). The specified
+// controls sit in a client area of their original size between a menu bar
+// (CSV and PNG export, the beam-quality dialog) and a status bar that shows
+// the beam quality of the last computed spectrum.
 class Form5 : public QWidget {
   Q_OBJECT
 
@@ -30,6 +37,11 @@ class Form5 : public QWidget {
   QPushButton* Command3;  // やり直し
   QPushButton* Command4;  // OK
   PictureBox* Picture3;   // spectrum chart
+  QWidget* ClientArea;    // holds the controls above at their original positions
+  QStatusBar* StatusBar;  // beam quality of the last computed spectrum
+
+  // Replaces the save dialog, for tests; the dialogs must outlive the window.
+  void setFileDialogs(FileDialogs& dialogs) { dialogs_ = &dialogs; }
 
   // The opening by the main window: the axes drawn over the chart, OK
   // disabled, the window shown.
@@ -48,11 +60,23 @@ class Form5 : public QWidget {
   void clearChart();      // Command3
   void acceptSpectrum();  // Command4
   void cancel();          // Command2
+  void exportCsv();       // ファイル > スペクトルを書き出す (CSV)...
+  void savePng();         // ファイル > グラフを保存 (PNG)...
+  void showQuality();     // 表示 > 線質の詳細...
 
  private:
   void createControls();
+  void createBars();
   QLineEdit* field(lumora::TubeField field) const;
+  void showBeamQuality();  // after a computation: figures into the status bar
+  QString chooseFile(const QString& caption, const QString& name, const QString& filter);
 
   Module1& module_;
   Warner& warner_;
+  QtFileDialogs desktopDialogs_;
+  FileDialogs* dialogs_ = &desktopDialogs_;
+  QAction* exportCsvAction_ = nullptr;
+  QAction* qualityAction_ = nullptr;
+  bool haveQuality_ = false;  // quality_ belongs to the spectrum in Module1
+  lumora::BeamQuality quality_;
 };

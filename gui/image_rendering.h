@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "result_images.h"
+#include "formats/result_file.h"
 
 // The image surface of the main window: 4 x 4 pixels per cell.
 inline constexpr int IMAGE_PIXELS = 4 * lumora::IMAGE_SIZE;

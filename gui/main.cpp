@@ -1,21 +1,45 @@
 #include <QApplication>
+#include <QDir>
 #include <QStyleFactory>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "form1.h"
+#include "lumora_version.h"
 #include "module1.h"
+#include "shipped_data.h"
 #include "warnings.h"
+#include "working_directory.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Lumisim-1");
+  QApplication::setApplicationVersion(LUMORA_VERSION);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   // The program ends only through Exit or by closing the main window, never
   // because its visible windows change hands.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  Module1 module;
   MessageBoxWarner warner;
+  // Started where the shipped data are not (from the desktop menu), the
+  // program works in the user's own directory, filled from the installed data.
+  std::error_code no_current;  // a deleted start directory counts as one without the data
+  const lumora::WorkingDirectory work =
+      lumora::ChooseWorkingDirectory(std::filesystem::current_path(no_current),
+                                     lumora::FindDataDirectory(lumora::ProgramDirectory()),
+                                     std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+  if (!work.error.empty())
+    warner.warn(
+        nullptr,
+        QString("作業ディレクトリを準備できません: %1").arg(QString::fromStdString(work.error)));
+  QDir::setCurrent(QString::fromStdString(work.directory.string()));
+
+  Module1 module;
   Form1 form1(module, warner);
+  if (work.per_user)
+    form1.setWindowTitle(form1.windowTitle() + " — " +
+                         QString::fromStdString(work.directory.string()));
   form1.show();
   return app.exec();
 }

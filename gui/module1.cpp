@@ -16,5 +16,8 @@ lumora::TubeSettingsRefusal ComputeSpectrum(Module1& module, const lumora::TubeS
       refusal.reason != lumora::SpectrumRefusal::None) {
     return refusal;
   }
-  return {lumora::ComputeTuckerSpectrum(settings, module.Mu, module.Tables)};
+  const lumora::SpectrumRefusal refusal =
+      lumora::ComputeTuckerSpectrum(settings, module.Mu, module.Tables);
+  if (refusal == lumora::SpectrumRefusal::None) module.SpectrumSettings = settings;
+  return {refusal};
 }

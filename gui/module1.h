@@ -2,17 +2,18 @@
 
 #include <QString>
 
-#include "result_images.h"
+#include "formats/result_file.h"
 #include "spectrum/spectrum_tables.h"
 #include "spectrum/tube_settings.h"
 
 // The control program's module-level data, alive as long as the program.
 struct Module1 {
-  lumora::AttenuationTable Mu;    // MuTungsten, MuAluminium, MuCopper (1/cm)
-  lumora::SpectrumTables Tables;  // UnfilteredSpectrum and the accepted-to-be Spectrum
-  int ImageKind = 3;              // image to draw: 1 primary, 2 scattered, 3 all photons
-  lumora::ImageTable ImageData;   // the three images of the last load (keV per cell)
-  double ImageMax = 0;            // largest value of the three images, their common scale
+  lumora::AttenuationTable Mu;            // MuTungsten, MuAluminium, MuCopper (1/cm)
+  lumora::SpectrumTables Tables;          // UnfilteredSpectrum and the accepted-to-be Spectrum
+  lumora::TubeSettings SpectrumSettings;  // the exposure conditions of Tables.Spectrum
+  int ImageKind = 3;                      // image to draw: 1 primary, 2 scattered, 3 all photons
+  lumora::ImageTable ImageData;           // the three images of the last load (keV per cell)
+  double ImageMax = 0;                    // largest value of the three images, their common scale
 };
 
 // Reads Mus2018.dat of the working directory into the attenuation tables.
@@ -23,5 +24,5 @@ QString LoadAttenuationTable(Module1& module);
 // The computation behind "スペクトル計算" of the spectrum window: checks the
 // settings, then runs Tucker's model into Tables. On a refusal (the first
 // failing check, or the model finding nothing to normalise) Tables are as
-// they were.
+// they were, and so is SpectrumSettings, the settings of the spectrum in Tables.
 lumora::TubeSettingsRefusal ComputeSpectrum(Module1& module, const lumora::TubeSettings& settings);

@@ -1,5 +1,6 @@
 #include "picture_box.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 
@@ -102,6 +103,10 @@ void PictureBox::blit(const QImage& picture) {
   QPainter painter(&image_);
   painter.drawImage(0, 0, picture);
   update();
+}
+
+double PictureBox::textWidth(const QString& text, const QFont& font) const {
+  return QFontMetricsF(font, &image_).horizontalAdvance(text) / scaleX_;
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {

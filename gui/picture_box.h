@@ -30,6 +30,9 @@ class PictureBox : public QWidget {
   void print(QPointF topLeft, const QString& text, const QFont& font, const QColor& colour);
   void blit(const QImage& picture);  // copied pixel for pixel to the top-left corner
 
+  // Width of `text` printed in `font`, in user units across.
+  double textWidth(const QString& text, const QFont& font) const;
+
   const QImage& image() const { return image_; }
 
  protected:

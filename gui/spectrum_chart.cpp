@@ -13,6 +13,7 @@ constexpr double FRAME_LEFT = 1000, FRAME_RIGHT = 5500;
 constexpr double FRAME_TOP = 100, FRAME_BOTTOM = 2100;
 constexpr double UNITS_PER_BIN = 15;  // 0.5 keV
 constexpr double UNITS_PER_FLUENCE = 2000;
+constexpr double FRAME_GAP = 40;  // clear space between a word left of the frame and the frame
 
 const QColor GRID_GREY(128, 128, 128);
 const QColor CURVE_RED(255, 0, 0);
@@ -44,8 +45,19 @@ void DrawSpectrumAxes(PictureBox& picture3) {
                 {"Photon", 230, 500},
                 {"Fluence", 230, 700},
                 {"φ(E)", 250, 900}};
-  for (const auto& label : labels)
-    picture3.print({label.x, label.y}, QString::fromUtf8(label.text), font, Qt::black);
+  // The words of the vertical axis stand left of the frame: where the face is wider than the
+  // original, they are set smaller until each ends before it.
+  const QFont words = ShrunkToFit(font, [&](const QFont& f) {
+    for (const auto& label : labels) {
+      const double right = label.x + picture3.textWidth(QString::fromUtf8(label.text), f);
+      if (label.x < FRAME_LEFT && right > FRAME_LEFT - FRAME_GAP) return false;
+    }
+    return true;
+  });
+  for (const auto& label : labels) {
+    picture3.print({label.x, label.y}, QString::fromUtf8(label.text),
+                   label.x < FRAME_LEFT ? words : font, Qt::black);
+  }
 
   DrawFrame(picture3);
 }

@@ -3,8 +3,15 @@
 // Run it under a virtual X display (tools/window_screenshots.sh does): it shows
 // the main window, then opens Form5 and computes a spectrum from
 // the default conditions, and grabs each window from the screen into
-// form1.png and form5.png.
+// form1.png and form5.png. When the working directory holds a Result.dat, it
+// also loads it, opens the profile window (profile.png) and draws the SPR map
+// (spr_map.png), and prints the profile window's table.
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidget>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPixmap>
@@ -16,6 +23,7 @@
 
 #include "form1.h"
 #include "module1.h"
+#include "result_tools.h"
 #include "warnings.h"
 
 namespace {
@@ -67,5 +75,26 @@ int main(int argc, char** argv) {
   form5->findChild<QPushButton*>("Command1")->click();
   Settle();
   if (!Grab(form5, output.filePath("form5.png"))) return 1;
+  form5->close();
+  if (!QFile::exists("Result.dat")) return 0;
+
+  form1.findChild<QPushButton*>("Command7")->setEnabled(true);
+  form1.findChild<QPushButton*>("Command7")->click();
+  form1.findChild<QPushButton*>("Command3")->click();
+  QMenu* analysis = form1.findChild<QMenu*>("analysisMenu");
+  analysis->actions().at(0)->trigger();  // プロファイル...
+  ProfileWindow* profile = form1.tools()->profileWindow();
+  if (!profile) return 1;
+  profile->move(0, 0);
+  Settle();
+  if (!Grab(profile, output.filePath("profile.png"))) return 1;
+  for (int row = 0; row < profile->table->rowCount(); ++row)
+    std::printf("%s: %s\n", qPrintable(profile->table->verticalHeaderItem(row)->text()),
+                qPrintable(profile->table->item(row, 0)->text()));
+  std::printf("%s\n", qPrintable(profile->findChild<QLabel*>("fieldLabel")->text()));
+  profile->close();
+  analysis->actions().at(1)->trigger();  // 散乱線／一次線 比の画像
+  Settle();
+  if (!Grab(&form1, output.filePath("spr_map.png"))) return 1;
   return 0;
 }

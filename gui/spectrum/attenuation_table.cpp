@@ -1,9 +1,10 @@
 #include "attenuation_table.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fstream>
+
+#include "formats/number_items.h"
 
 namespace lumora {
 
@@ -13,74 +14,38 @@ constexpr int FIELDS_PER_RECORD = 7;
 // Longest text accepted as one number; anything longer is shown shortened.
 constexpr std::size_t MAX_TOKEN_CHARS = 64;
 
-bool IsSeparator(int c) {
-  return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// A decimal number in plain or exponent notation: [sign] digits [. digits] [E [sign] digits],
-// with at least one mantissa digit.
-bool IsDecimalNumber(const std::string& s) {
-  std::size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  std::size_t digits = 0;
-  for (; i < s.size() && IsDigit(s[i]); ++i) ++digits;
-  if (i < s.size() && s[i] == '.') {
-    for (++i; i < s.size() && IsDigit(s[i]); ++i) ++digits;
-  }
-  if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    std::size_t exponent_digits = 0;
-    for (; i < s.size() && IsDigit(s[i]); ++i) ++exponent_digits;
-    if (exponent_digits == 0) return false;
-  }
-  return i == s.size();
-}
-
 // Reads the numbers of the file one at a time. Commas, blanks and line ends
 // (CR LF or LF) separate them; a comma with no number before it is an empty
 // field. Each call reads only up to the end of its own number.
 class NumberReader {
  public:
-  explicit NumberReader(std::istream& in) : in_(in) {}
+  explicit NumberReader(std::istream& in) : items_(in, MAX_TOKEN_CHARS) {}
 
   // Returns an empty string and sets `value`, or returns what is wrong.
   std::string Next(double& value) {
-    int commas = 0;
-    while (in_.peek() != EOF && IsSeparator(in_.peek())) {
-      if (in_.get() == ',') ++commas;
-    }
-    if (in_.bad()) return "the file cannot be read";
-    if (in_.peek() == EOF) {
+    const StreamItem item = items_.next();
+    if (items_.unreadable()) return "the file cannot be read";
+    if (item.text.empty()) {
       return "the file ends after " + std::to_string(count_) + " numbers, but " +
              std::to_string(SPECTRUM_BINS) + " records of " + std::to_string(FIELDS_PER_RECORD) +
              " numbers are needed";
     }
-    if (commas > (count_ == 0 ? 0 : 1)) return "a field between two commas is empty";
-
-    std::string token;
-    while (in_.peek() != EOF && !IsSeparator(in_.peek())) {
-      token.push_back(static_cast<char>(in_.get()));
-      if (token.size() > MAX_TOKEN_CHARS) return "'" + token + "...' is not a number";
-    }
-    if (in_.bad()) return "the file cannot be read";
-    if (!IsDecimalNumber(token)) return "'" + token + "' is not a number";
-    const char* first = token.data() + (token.front() == '+' ? 1 : 0);
-    auto [end, ec] = std::from_chars(first, token.data() + token.size(), value);
-    if (ec != std::errc() || end != token.data() + token.size()) {
-      return "'" + token + "' is out of the range of numbers";
+    if (item.commas > (count_ == 0 ? 0 : 1)) return "a field between two commas is empty";
+    if (item.overlong) return "'" + item.text + "...' is not a number";
+    switch (parse_number(item.text, value)) {
+      case NumberText::NotANumber:
+        return "'" + item.text + "' is not a number";
+      case NumberText::OutOfRange:
+        return "'" + item.text + "' is out of the range of numbers";
+      case NumberText::Number:
+        break;
     }
     ++count_;
     return {};
   }
 
  private:
-  std::istream& in_;
+  ItemReader items_;
   int count_ = 0;
 };
 
@@ -105,6 +70,7 @@ std::string LoadAttenuationTable(const std::filesystem::path& file, AttenuationT
       if (field == 2) fresh.MuTungsten[m] = value;
       if (field == 3) fresh.MuAluminium[m] = value;
       if (field == 4) fresh.MuCopper[m] = value;
+      if (field == 5) fresh.MuEnAir[m] = value;
     }
   }
   table = fresh;

@@ -1,17 +1,17 @@
 // lumispec: computes the X-ray spectrum of the spectrum window from the command line and
-// writes it in the layout of P_Spectrum.dat, for teachers' scripts and for tests.
+// writes it in the layout of P_Spectrum.dat, or reports the quality of the beam, for teachers'
+// scripts and for tests.
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "attenuation_table.h"
-#include "spectrum_file.h"
+#include "beam_quality.h"
+#include "formats/number_items.h"
+#include "formats/spectrum_file.h"
+#include "shipped_data.h"
 #include "tucker_model.h"
 
 namespace {
@@ -22,7 +22,7 @@ constexpr int EXIT_BAD_INPUT = 2;
 
 constexpr const char* USAGE =
     "Usage: lumispec --kv KV --angle DEG --inherent MM [--al MM] [--cu MM]\n"
-    "                [--table FILE] [-o FILE]\n"
+    "                [--table FILE] [-o FILE] [--json | --report]\n"
     "\n"
     "Computes the relative photon fluence of a tungsten-target X-ray tube with a\n"
     "constant-potential generator by Tucker's semi-empirical formula, in 300 bins of\n"
@@ -34,28 +34,62 @@ constexpr const char* USAGE =
     "  --inherent MM   inherent filtration in mm aluminium equivalent, at least 1 (required)\n"
     "  --al MM         added aluminium filter in mm, not negative (default 0)\n"
     "  --cu MM         added copper filter in mm, not negative (default 0)\n"
-    "  --table FILE    attenuation table to read (default Mus2018.dat in the current directory)\n"
-    "  -o FILE         write the spectrum to FILE, replacing it whole (default: standard output)\n"
+    "  --table FILE    attenuation table to read (default Mus2018.dat in the current\n"
+    "                  directory, else the one installed with lumispec)\n"
+    "  -o FILE         write the spectrum to FILE, replacing it whole (default: standard output,\n"
+    "                  unless --json or --report is given)\n"
+    "  --json          print the beam quality as one JSON object: mean_energy_keV (photon-\n"
+    "                  fluence weighted), hvl1_mm_al, hvl2_mm_al (first and second half-value\n"
+    "                  layers in aluminium), homogeneity (HVL1/HVL2), hvl1_mm_cu (first\n"
+    "                  half-value layer in copper), effective_energy_keV (where aluminium's\n"
+    "                  attenuation equals ln 2 / HVL1), kerma_per_fluence_pGy_cm2 (air kerma\n"
+    "                  per photon fluence); narrow beam, air kerma, from the table's field 5\n"
+    "  --report        print the same figures as readable text\n"
     "  --help          show this text and exit\n"
     "\n"
-    "Exit status: 0 on success, 1 when the table cannot be read or the output cannot be\n"
-    "written, 2 on bad input (unknown option, missing or non-numeric value, value out of range).\n";
+    "Exit status: 0 on success, 1 when the table cannot be read (or gives no beam quality) or\n"
+    "the output cannot be written, 2 on bad input (unknown option, missing or non-numeric\n"
+    "value, value out of range).\n";
+
+// The beam quality as one JSON object on one line, half-value layers to their 1e-4 mm accuracy.
+std::string QualityJson(const lumora::BeamQuality& q) {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "{\"mean_energy_keV\": %.3f, \"hvl1_mm_al\": %.4f, \"hvl2_mm_al\": %.4f, "
+                "\"homogeneity\": %.4f, \"hvl1_mm_cu\": %.4f, \"effective_energy_keV\": %.3f, "
+                "\"kerma_per_fluence_pGy_cm2\": %.6g}\n",
+                q.mean_energy_kev, q.hvl1_mm_al, q.hvl2_mm_al, q.homogeneity, q.hvl1_mm_cu,
+                q.effective_energy_kev, q.kerma_per_fluence_pgy_cm2);
+  return text;
+}
+
+std::string QualityReport(const lumora::TubeSettings& s, const lumora::BeamQuality& q) {
+  char text[1024];
+  std::snprintf(text, sizeof text,
+                "Beam quality of %g kV, target angle %g degrees, inherent filtration %g mm Al,\n"
+                "added filters %g mm Al and %g mm Cu (narrow beam, air kerma):\n"
+                "  mean energy (photon fluence)     %8.1f keV\n"
+                "  first half-value layer           %8.2f mm Al\n"
+                "  second half-value layer          %8.2f mm Al\n"
+                "  homogeneity coefficient          %8.2f\n"
+                "  first half-value layer           %8.3f mm Cu\n"
+                "  effective energy                 %8.1f keV\n"
+                "  air kerma per photon fluence     %8.3f pGy cm2\n",
+                s.tube_voltage_kv, s.target_angle_deg, s.inherent_filter_mm, s.added_aluminium_mm,
+                s.added_copper_mm, q.mean_energy_kev, q.hvl1_mm_al, q.hvl2_mm_al, q.homogeneity,
+                q.hvl1_mm_cu, q.effective_energy_kev, q.kerma_per_fluence_pgy_cm2);
+  return text;
+}
+
+// Writes `text` to standard output; false when it cannot be written whole.
+bool Print(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+         std::fflush(stdout) == 0;
+}
 
 int BadInput(const std::string& message) {
   std::cerr << "lumispec: " << message << "\nTry 'lumispec --help' for the options.\n";
   return EXIT_BAD_INPUT;
-}
-
-// The whole text must be one decimal number, such as 100, 2.5, -1 or 1e1.
-std::optional<double> ParseNumber(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
 }
 
 // The option whose value a refusal concerns, as the start of its message.
@@ -87,14 +121,21 @@ int main(int argc, char** argv) {
                                             {"--al", &settings.added_aluminium_mm},
                                             {"--cu", &settings.added_copper_mm}};
   std::map<std::string, bool> given;
-  std::string table_file = "Mus2018.dat";
+  std::string table_file;
   std::string output_file;
+  std::string quality_format;  // "--json", "--report" or empty
 
   for (int k = 1; k < argc; ++k) {
     const std::string option = argv[k];
     if (option == "--help") {
       std::cout << USAGE;
       return EXIT_OK;
+    }
+    if (option == "--json" || option == "--report") {
+      if (!quality_format.empty() && quality_format != option)
+        return BadInput("--json and --report cannot be combined");
+      quality_format = option;
+      continue;
     }
     const bool known = numeric.count(option) || option == "--table" || option == "-o";
     if (!known) return BadInput("unknown option '" + option + "'");
@@ -105,9 +146,10 @@ int main(int argc, char** argv) {
     } else if (option == "-o") {
       output_file = value;
     } else {
-      std::optional<double> number = ParseNumber(value);
-      if (!number) return BadInput("the value '" + value + "' of " + option + " is not a number");
-      *numeric[option] = *number;
+      // The whole text must be one decimal number, such as 100, 2.5, -1 or 1e1.
+      if (lumora::parse_number(value, *numeric[option]) != lumora::NumberText::Number) {
+        return BadInput("the value '" + value + "' of " + option + " is not a number");
+      }
     }
     given[option] = true;
   }
@@ -115,6 +157,8 @@ int main(int argc, char** argv) {
   for (const char* required : {"--kv", "--angle", "--inherent"}) {
     if (!given[required]) return BadInput(std::string("option ") + required + " is required");
   }
+  if (!given["--table"])
+    table_file = lumora::LocateShippedFile("Mus2018.dat", {}, lumora::ProgramDirectory()).string();
   if (table_file.empty()) return BadInput("the value of --table is empty");
   if (given["-o"] && output_file.empty()) return BadInput("the value of -o is empty");
 
@@ -136,17 +180,33 @@ int main(int argc, char** argv) {
     return BadInput(lumora::DescribeRefusal(r));
   }
 
+  lumora::BeamQuality quality;
+  if (!quality_format.empty()) {
+    if (std::string problem = lumora::ComputeBeamQuality(tables.Spectrum, mu, quality);
+        !problem.empty()) {
+      std::cerr << "lumispec: the beam quality cannot be computed from '" << table_file
+                << "': " << problem << "\n";
+      return EXIT_UNREADABLE;
+    }
+  }
+
   if (!output_file.empty()) {
     if (std::string error = lumora::WriteSpectrumFile(output_file, tables.Spectrum);
         !error.empty()) {
       std::cerr << "lumispec: " << error << "\n";
       return EXIT_UNREADABLE;
     }
-    return EXIT_OK;
   }
-  const std::string text = lumora::FormatSpectrumFile(tables.Spectrum);
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    std::cerr << "lumispec: cannot write the spectrum to standard output\n";
+  std::string text;
+  if (quality_format == "--json") {
+    text = QualityJson(quality);
+  } else if (quality_format == "--report") {
+    text = QualityReport(settings, quality);
+  } else if (output_file.empty()) {
+    text = lumora::FormatSpectrumFile(tables.Spectrum);
+  }
+  if (!Print(text)) {
+    std::cerr << "lumispec: cannot write to standard output\n";
     return EXIT_UNREADABLE;
   }
   return EXIT_OK;

@@ -2,20 +2,17 @@
 
 #include <array>
 
-#include "energy_bins.h"
+#include "formats/energy_bins.h"
 
 namespace lumora {
 
-inline constexpr double BIN_WIDTH_KEV = 0.5;  // keV per energy bin
-
-// One value per bin, indexed by the bin number 1..300; index 0 is never used.
-using BinTable = std::array<double, SPECTRUM_BINS + 1>;
-
-// Linear attenuation coefficients (1/cm) of the target and filter metals.
+// Linear attenuation coefficients (1/cm) of the target and filter metals, and the mass
+// energy-absorption coefficient of dry air that turns a photon fluence into air kerma.
 struct AttenuationTable {
   BinTable MuTungsten{};
   BinTable MuAluminium{};
   BinTable MuCopper{};
+  BinTable MuEnAir{};  // cm^2/g
 };
 
 // The spectrum model's two working tables.

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
 
 #include "engine_test_files.h"
+#include "formats/result_file.h"
 #include "tally.h"
 
 namespace lumora {
@@ -18,8 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::fresh_dir;
-using test::slurp;
-using test::write_text;
+using test::ReadText;
+using test::WriteText;
 
 TEST(BinPhotons, TruncatedProductInSixtyFourBits) {
   EXPECT_EQ(bin_photon_count(0.0123f, 1.0e7f), 122999);  // 0.0122999996... * 1e7
@@ -37,12 +39,12 @@ struct EngineRun {
 
 EngineRun run_engine_in(const fs::path& dir, const std::string& input,
                         const std::string& args = "") {
-  write_text(dir / "stdin.txt", input);
+  WriteText(dir / "stdin.txt", input);
   const std::string command = "cd '" + dir.string() + "' && LC_ALL=C.UTF-8 '" LUMICORE_EXE "' " +
                               args + " < stdin.txt > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "stdout.txt"),
-          slurp(dir / "stderr.txt")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "stdout.txt"),
+          ReadText(dir / "stderr.txt")};
 }
 
 std::string mask_clock(const std::string& out) {
@@ -83,8 +85,8 @@ const std::string kClosing =
 fs::path prepared_dir(const std::map<int, std::string>& spectrum, const std::string& histories) {
   const fs::path dir = fresh_dir();
   test::copy_water_tables(dir);
-  write_text(dir / "P_Spectrum.dat", test::spectrum_text(spectrum));
-  write_text(dir / "history.dat", histories + "\r\n");
+  WriteText(dir / "P_Spectrum.dat", test::spectrum_text(spectrum));
+  WriteText(dir / "history.dat", histories + "\r\n");
   return dir;
 }
 
@@ -107,7 +109,7 @@ TEST(Dialogue, RunWithSkippedBins) {
                                      " *   4 / 120  を処理中\n"
                                      " * 120 / 120  を処理中\n" +
                                      kReport + kClosing);
-  const std::string result = slurp(dir / "Result.dat");
+  const std::string result = ReadText(dir / "Result.dat");
   EXPECT_EQ(result.size(), 675912u);
   EXPECT_NE(result.find("  .600E+02"), std::string::npos) << "60 keV primaries were scored";
 }
@@ -118,7 +120,7 @@ TEST(Dialogue, LastBinOneSimulatesNothingAndEndOfInputCountsAsEnter) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(mask_clock(run.out), kBanner + kStart + kReport + kClosing);
   ImageTally empty;
-  EXPECT_EQ(slurp(dir / "Result.dat"), format_result_file(empty));
+  EXPECT_EQ(ReadText(dir / "Result.dat"), format_result_file(empty.image_tally));
 }
 
 TEST(Dialogue, TwoRunsWriteIdenticalResults) {
@@ -126,9 +128,9 @@ TEST(Dialogue, TwoRunsWriteIdenticalResults) {
       {60, "  4.000E-01"}, {120, "  1.000E+00"}, {200, "  2.500E-01"}};
   const fs::path dir = prepared_dir(spectrum, "4.00E+03");
   ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
-  const std::string first = slurp(dir / "Result.dat");
+  const std::string first = ReadText(dir / "Result.dat");
   ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
-  EXPECT_EQ(slurp(dir / "Result.dat"), first);
+  EXPECT_EQ(ReadText(dir / "Result.dat"), first);
   EXPECT_EQ(first.size(), 675912u);
 }
 
@@ -155,7 +157,7 @@ TEST(Dialogue, BatchSkipsBothWaitsAndChangesNothingElse) {
     std::getline(in, rest, '\0');
     EXPECT_EQ(rest, batch ? "first\nsecond\nleft over\n" : "left over\n");
     outputs[batch] = out.str();
-    results[batch] = slurp(dir / "Result.dat");
+    results[batch] = ReadText(dir / "Result.dat");
   }
   EXPECT_EQ(mask_clock(outputs[0]), kBanner + kStart +
                                         " *   4 / 120  を処理中\n"
@@ -190,15 +192,24 @@ std::uint64_t fnv1a(const std::string& text) {
 }
 
 // Guards the exact sequence of draws and the floating-point policy: any change
-// to either changes Result.dat. The gold hash was taken from this engine; if a
-// change is meant to alter the results, the failure message prints the new hash.
+// to either changes Result.dat. The gold hash (gold/result_hash.txt, 16 hex
+// digits) was taken from this engine; when a change is meant to alter the
+// results, gold/regenerate.sh runs this test with LUMORA_REGENERATE_GOLD=1,
+// which writes the new hash there instead of comparing.
 TEST(Dialogue, ResultMatchesTheGoldRun) {
   const std::map<int, std::string> spectrum = {
       {20, "  3.000E-01"}, {60, "  4.000E-01"}, {120, "  1.000E+00"}, {200, "  2.500E-01"}};
   const fs::path dir = prepared_dir(spectrum, "5.00E+03");
   ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
-  const std::string result = slurp(dir / "Result.dat");
-  EXPECT_EQ(fnv1a(result), 0x9abe41bee7123363ull) << std::hex << "0x" << fnv1a(result);
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx",
+                static_cast<unsigned long long>(fnv1a(ReadText(dir / "Result.dat"))));
+  const fs::path gold = fs::path(LUMORA_ENGINE_GOLD) / "result_hash.txt";
+  if (std::getenv("LUMORA_REGENERATE_GOLD")) {
+    WriteText(gold, std::string(hash) + "\n");
+    GTEST_SKIP() << "wrote " << gold;
+  }
+  EXPECT_EQ(std::string(hash) + "\n", ReadText(gold)) << "the new hash is " << hash;
 }
 
 // The golden Result.dat of a 10^5-history run on the fixture tables and the
@@ -207,7 +218,7 @@ TEST(Dialogue, ResultMatchesTheGoldRun) {
 // implementation must write the same bytes.
 TEST(Dialogue, ResultMatchesTheGoldenFile) {
   const fs::path gold = LUMORA_ENGINE_GOLD;
-  const std::string expected = slurp(gold / "Result.dat");
+  const std::string expected = ReadText(gold / "Result.dat");
   ASSERT_EQ(expected.size(), 675912u);
   for (const char* args : {"", "--batch"}) {
     const fs::path dir = fresh_dir();
@@ -215,7 +226,7 @@ TEST(Dialogue, ResultMatchesTheGoldenFile) {
     fs::copy_file(gold / "P_Spectrum.dat", dir / "P_Spectrum.dat");
     fs::copy_file(gold / "history.dat", dir / "history.dat");
     ASSERT_EQ(run_engine_in(dir, "", args).status, 0);
-    const std::string result = slurp(dir / "Result.dat");
+    const std::string result = ReadText(dir / "Result.dat");
     const auto [differs, unused] =
         std::mismatch(expected.begin(), expected.end(), result.begin(), result.end());
     const auto line = std::count(expected.begin(), differs, '\n') + 1;
@@ -234,8 +245,8 @@ EngineRun run_two_processes_in(const fs::path& dir, const std::string& args) {
       LUMORA_MPIEXEC + "' -np 2 --oversubscribe '" LUMICORE_EXE "' " + args +
       " < /dev/null > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "stdout.txt"),
-          slurp(dir / "stderr.txt")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "stdout.txt"),
+          ReadText(dir / "stderr.txt")};
 }
 #endif
 
@@ -245,11 +256,11 @@ EngineRun run_two_processes_in(const fs::path& dir, const std::string& args) {
 TEST(Dialogue, ParallelRunsGiveOneResultPerSeedHoweverSplit) {
   const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+04");
   ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
-  const std::string exact = slurp(dir / "Result.dat");
+  const std::string exact = ReadText(dir / "Result.dat");
   const EngineRun first = run_engine_in(dir, "\n\n", "--threads 1 --seed 9");
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(mask_clock(first.out), kSkippingDialogue);
-  const std::string result = slurp(dir / "Result.dat");
+  const std::string result = ReadText(dir / "Result.dat");
   EXPECT_EQ(result.size(), 675912u);
   EXPECT_NE(result, exact);
   std::vector<std::string> runs = {"--batch --threads 2 --seed 9", "--batch --threads=3 --seed=9"};
@@ -266,29 +277,13 @@ TEST(Dialogue, ParallelRunsGiveOneResultPerSeedHoweverSplit) {
 #endif
     ASSERT_EQ(run.status, 0) << args << ": " << run.err;
     EXPECT_EQ(mask_clock(run.out), mask_clock(first.out)) << args;
-    EXPECT_TRUE(slurp(dir / "Result.dat") == result) << args;
-    const std::string json = slurp(dir / "Result.json");
+    EXPECT_TRUE(ReadText(dir / "Result.dat") == result) << args;
+    const std::string json = ReadText(dir / "Result.json");
     const int ranks = args.ends_with(" MPI") ? 2 : 1;
     EXPECT_NE(json.find("\"ranks\": " + std::to_string(ranks) + ",\n"), std::string::npos) << json;
   }
   ASSERT_EQ(run_engine_in(dir, "", "--batch --threads 2 --seed 10").status, 0);
-  EXPECT_NE(slurp(dir / "Result.dat"), result);
-}
-
-// The three images of a Result.dat text: " k" lines, then IMAGE_SIZE rows of
-// IMAGE_SIZE fields of 10 characters.
-ImageTally images_of(const std::string& text) {
-  ImageTally t;
-  constexpr std::size_t kRow = 10 * IMAGE_SIZE + 2, kImage = 4 + IMAGE_SIZE * kRow;
-  for (int kind = 1; kind <= IMAGE_KINDS; ++kind) {
-    for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
-      for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
-        const std::size_t at = (kind - 1) * kImage + 4 + (iy - 1) * kRow + (ix - 1) * 10;
-        t.at(kind, ix, iy) = std::stof(text.substr(at, 10));
-      }
-    }
-  }
-  return t;
+  EXPECT_NE(ReadText(dir / "Result.dat"), result);
 }
 
 // The forced mode: the parallel mode's dialogue; one Result.dat however the
@@ -299,8 +294,8 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
   const EngineRun first = run_engine_in(dir, "", "--batch --estimator forced --seed 9");
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(mask_clock(first.out), kSkippingDialogue);
-  const std::string result = slurp(dir / "Result.dat");
-  const std::string json = slurp(dir / "Result.json");
+  const std::string result = ReadText(dir / "Result.dat");
+  const std::string json = ReadText(dir / "Result.json");
   EXPECT_NE(json.find("\"mode\": \"forced\",\n  \"seed\": 9,\n  \"threads\": 1,"),
             std::string::npos)
       << json;
@@ -317,29 +312,32 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
   const EngineRun mpi =
       run_two_processes_in(dir, "--batch --estimator forced --threads 1 --seed 9");
   ASSERT_EQ(mpi.status, 0) << mpi.err;
-  EXPECT_TRUE(slurp(dir / "Result.dat") == result) << "mpirun -np 2";
+  EXPECT_TRUE(ReadText(dir / "Result.dat") == result) << "mpirun -np 2";
 #endif
   const EngineRun two = run_engine_in(dir, "", "--batch --estimator forced --threads 2 --seed 9");
   ASSERT_EQ(two.status, 0) << two.err;
-  EXPECT_TRUE(slurp(dir / "Result.dat") == result) << "--threads 2";
-  const ImageTally images = images_of(slurp(dir / "Result.dat"));
+  EXPECT_TRUE(ReadText(dir / "Result.dat") == result) << "--threads 2";
+  ImageTable images;
+  double largest = 0;
+  ASSERT_EQ(LoadResultFile(dir / "Result.dat", images, largest), "");
   double primary_total = 0, scatter_total = 0;
   for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
     for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
-      EXPECT_NEAR(images.at(3, ix, iy), images.at(1, ix, iy) + images.at(2, ix, iy),
-                  1e-2 * images.at(3, ix, iy));
-      primary_total += images.at(1, ix, iy);
-      scatter_total += images.at(2, ix, iy);
+      EXPECT_NEAR(images(3, ix, iy), images(1, ix, iy) + images(2, ix, iy),
+                  1e-2 * images(3, ix, iy));
+      primary_total += images(1, ix, iy);
+      scatter_total += images(2, ix, iy);
     }
   }
   EXPECT_GT(primary_total, 0);
   EXPECT_GT(scatter_total, 0);
   ASSERT_EQ(run_engine_in(dir, "", "--batch --estimator forced --seed 10").status, 0);
-  const ImageTally other = images_of(slurp(dir / "Result.dat"));
-  EXPECT_NE(slurp(dir / "Result.dat"), result);
+  ImageTable other;
+  ASSERT_EQ(LoadResultFile(dir / "Result.dat", other, largest), "");
+  EXPECT_NE(ReadText(dir / "Result.dat"), result);
   for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
     for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
-      ASSERT_EQ(other.at(1, ix, iy), images.at(1, ix, iy)) << ix << ", " << iy;
+      ASSERT_EQ(other(1, ix, iy), images(1, ix, iy)) << ix << ", " << iy;
     }
   }
 }
@@ -348,12 +346,12 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
 // histories and an error estimate per image, as one JSON object.
 TEST(Dialogue, ResultJsonRecordsTheRun) {
   const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+04");
-  write_text(dir / "history.dat", "abc\r\n");
+  WriteText(dir / "history.dat", "abc\r\n");
   ASSERT_EQ(run_engine_in(dir, "", "--batch").status, 1);
   EXPECT_FALSE(fs::exists(dir / "Result.json"));
-  write_text(dir / "history.dat", "2.00E+04\r\n");
+  WriteText(dir / "history.dat", "2.00E+04\r\n");
   ASSERT_EQ(run_engine_in(dir, "", "--batch --threads 2 --seed 12345678901234").status, 0);
-  const std::string json = slurp(dir / "Result.json");
+  const std::string json = ReadText(dir / "Result.json");
   const std::vector<std::string> expected = {
       "{\n  \"program\": \"Lumicore-1\",\n  \"version\": \"",
       "\"mode\": \"parallel\",\n  \"seed\": 12345678901234,\n  \"threads\": 2,\n  \"ranks\": 1,",
@@ -374,9 +372,9 @@ TEST(Dialogue, ResultJsonRecordsTheRun) {
   const std::regex rse("\"relative_standard_error\": 0\\.\\d+\\}");
   EXPECT_TRUE(std::regex_search(json, rse)) << json;
   ASSERT_EQ(run_engine_in(dir, "", "--batch").status, 0);
-  EXPECT_NE(
-      slurp(dir / "Result.json").find("\"mode\": \"exact\",\n  \"seed\": null,\n  \"threads\": 1,"),
-      std::string::npos);
+  EXPECT_NE(ReadText(dir / "Result.json")
+                .find("\"mode\": \"exact\",\n  \"seed\": null,\n  \"threads\": 1,"),
+            std::string::npos);
 }
 
 // Unusable input ends the run before the banner, names the file on standard
@@ -397,18 +395,18 @@ TEST(Dialogue, InputErrorsEndTheRunBeforeTheBanner) {
   };
   for (const Case& c : cases) {
     const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+03");
-    write_text(dir / "Result.dat", "previous result");
+    WriteText(dir / "Result.dat", "previous result");
     if (c.text.empty()) {
       fs::remove(dir / c.file);
     } else {
-      write_text(dir / c.file, c.text);
+      WriteText(dir / c.file, c.text);
     }
     const EngineRun run = run_engine_in(dir, "\n\n");
     EXPECT_EQ(run.status, 1) << c.file;
     EXPECT_EQ(run.out, "") << c.file;
     EXPECT_EQ(run.err.rfind(c.report, 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(slurp(dir / "Result.dat"), "previous result");
+    EXPECT_EQ(ReadText(dir / "Result.dat"), "previous result");
   }
 }
 

@@ -103,7 +103,7 @@ TEST(CountTally, UnitsAreExactAndCannotOverflow) {
   EXPECT_GT(headroom, 0) << "10^10 histories of 150 keV into one pixel";
   CountTally t;
   t.at(2, 1, 1) = (MAX_COUNTED_HISTORIES - 1) * MAX_SCORE_UNITS;
-  score_units(t, {1, 1}, 2, MAX_SCORE_UNITS);
+  score_units(t, {1, 1}, ImageKind::Scattered, MAX_SCORE_UNITS);
   EXPECT_EQ(t.at(2, 1, 1), MAX_COUNTED_HISTORIES * MAX_SCORE_UNITS);
   EXPECT_EQ(image_of(t).at(2, 1, 1), static_cast<float>(MAX_COUNTED_HISTORIES * 150.0));
 }

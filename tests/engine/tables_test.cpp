@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "engine_test_files.h"
+#include "formats/history_file.h"
 
 namespace lumora {
 namespace {
 
 using test::fixture;
 using test::fresh_dir;
-using test::write_text;
+using test::WriteText;
 
 struct MixRow {
   double kev, coherent, incoherent, photo;
@@ -39,7 +40,7 @@ const std::vector<MixRow> kThreeRows = {
 
 // The fixture Water.xfs with line `number` (from 1) replaced.
 std::string xfs_with_line(int number, const std::string& line) {
-  std::string text = test::slurp(fixture("Water.xfs"));
+  std::string text = test::ReadText(fixture("Water.xfs"));
   std::size_t begin = 0;
   for (int i = 1; i < number; ++i) begin = text.find('\n', begin) + 1;
   const std::size_t end = text.find('\r', begin);
@@ -65,7 +66,7 @@ TEST(MaterialTable, LfLinesImpliedDecimalsAndExtraRowsNotRead) {
   // Row 2's coherent field written without a point: "4000E-03" reads as 4.000E-03.
   text.replace(text.find(" 4.000E-03"), 10, "  4000E-03");
   text += "this line is past the table and is never read\n";
-  write_text(dir / "Water.mix", text);
+  WriteText(dir / "Water.mix", text);
   const MaterialTable m = load_material_table(dir / "Water.mix");
   EXPECT_EQ(m.mix_density, 0.998f);
   EXPECT_EQ(m.mix_count, 3);
@@ -94,8 +95,8 @@ TEST(Spectrum, NormalisesAndFindsTheLastBin) {
   const auto dir = fresh_dir();
   // Bin 300 holds 5.000E-100, a three-digit exponent that its 11-character
   // field cuts to 5.000E-10.
-  write_text(dir / "P_Spectrum.dat",
-             test::spectrum_text({{2, "  1.000E+00"}, {3, "  3.000E+00"}, {300, "  5.000E-100"}}));
+  WriteText(dir / "P_Spectrum.dat",
+            test::spectrum_text({{2, "  1.000E+00"}, {3, "  3.000E+00"}, {300, "  5.000E-100"}}));
   const SpectrumInput s = load_spectrum(dir / "P_Spectrum.dat");
   const float sum = 4.0f + 5.0e-10f;  // rounds to 4 in single precision
   EXPECT_EQ(s.spectrum[1], 0.0f);
@@ -117,19 +118,19 @@ TEST(Spectrum, LastBin) {
       {{{1, "  2.000E-01"}, {120, "  1.000E+00"}, {240, "  1.000E-03"}}, 240},  // 120 kV
   };
   for (const Case& c : cases) {
-    write_text(dir / "P_Spectrum.dat", test::spectrum_text(c.fields));
+    WriteText(dir / "P_Spectrum.dat", test::spectrum_text(c.fields));
     EXPECT_EQ(load_spectrum(dir / "P_Spectrum.dat").last_bin, c.last_bin);
   }
 }
 
 TEST(Histories, ReadsTheFirstValue) {
   const auto dir = fresh_dir();
-  write_text(dir / "history.dat", "1.00E+07\r\n");
-  EXPECT_EQ(load_histories(dir / "history.dat"), 10000000.0f);
-  write_text(dir / "history.dat", "1.23E+05\n");
-  EXPECT_EQ(load_histories(dir / "history.dat"), 123000.0f);
-  write_text(dir / "history.dat", "-5.00E+02\r\n");  // no photons, but a valid run
-  EXPECT_EQ(load_histories(dir / "history.dat"), -500.0f);
+  WriteText(dir / "history.dat", "1.00E+07\r\n");
+  EXPECT_EQ(read_history_file(dir / "history.dat"), 10000000.0f);
+  WriteText(dir / "history.dat", "1.23E+05\n");
+  EXPECT_EQ(read_history_file(dir / "history.dat"), 123000.0f);
+  WriteText(dir / "history.dat", "-5.00E+02\r\n");  // no photons, but a valid run
+  EXPECT_EQ(read_history_file(dir / "history.dat"), -500.0f);
 }
 
 // Each case writes one file and expects a RunTimeError whose message holds
@@ -141,14 +142,14 @@ struct BadFile {
 };
 
 void expect_refused(const std::filesystem::path& dir, const BadFile& c) {
-  write_text(dir / c.name, c.text);
+  WriteText(dir / c.name, c.text);
   const std::string file = (dir / c.name).string();
   try {
     const std::string n = c.name;
     if (n == "Water.mix") load_material_table(file);
     if (n == "Water.xfs") load_scattering_table(file);
     if (n == "P_Spectrum.dat") load_spectrum(file);
-    if (n == "history.dat") load_histories(file);
+    if (n == "history.dat") read_history_file(file);
     ADD_FAILURE() << c.name << " accepted; expected: " << c.reason;
   } catch (const RunTimeError& e) {
     const std::string message = e.what();
@@ -159,7 +160,7 @@ void expect_refused(const std::filesystem::path& dir, const BadFile& c) {
 
 TEST(InputErrors, UnreadableFiles) {
   const auto dir = fresh_dir();
-  std::string short_xfs = test::slurp(fixture("Water.xfs"));
+  std::string short_xfs = test::ReadText(fixture("Water.xfs"));
   short_xfs.resize(short_xfs.rfind("\r\n", short_xfs.size() - 3) + 2);  // 44 lines
   const BadFile cases[] = {
       {"Water.xfs", short_xfs, "the file ends before line 45"},

@@ -20,13 +20,13 @@ namespace lumora {
 namespace {
 
 namespace fs = std::filesystem;
-using test::write_text;
+using test::WriteText;
 
 const std::string kPrevious = "previous result\r\n";
 
 // The file's text, shortened when long so that a failure message stays readable.
 std::string text_of(const fs::path& file) {
-  const std::string text = test::slurp(file);
+  const std::string text = test::ReadText(file);
   if (text.size() <= 200) return text;
   return text.substr(0, 100) + "... (" + std::to_string(text.size()) + " bytes)";
 }
@@ -39,10 +39,10 @@ ClockTime noon() {
 fs::path prepared_dir(const std::string& histories) {
   const fs::path dir = test::fresh_dir();
   test::copy_water_tables(dir);
-  write_text(dir / "P_Spectrum.dat",
-             test::spectrum_text({{40, "  1.000E+00"}, {120, "  5.000E-01"}}));
-  write_text(dir / "history.dat", histories + "\r\n");
-  write_text(dir / "Result.dat", kPrevious);
+  WriteText(dir / "P_Spectrum.dat",
+            test::spectrum_text({{40, "  1.000E+00"}, {120, "  5.000E-01"}}));
+  WriteText(dir / "history.dat", histories + "\r\n");
+  WriteText(dir / "Result.dat", kPrevious);
   return dir;
 }
 
@@ -150,7 +150,7 @@ TEST(EngineFaults, EveryBrokenInputNamesItsFileAndKeepsTheResult) {
   const fs::path dir = prepared_dir("1.00E+03");
   std::map<std::string, std::string> good;
   for (const char* name : {"Water.mix", "Water.xfs", "P_Spectrum.dat", "history.dat"}) {
-    good[name] = test::slurp(dir / name);
+    good[name] = test::ReadText(dir / name);
   }
   struct Case {
     std::string file;
@@ -184,11 +184,11 @@ TEST(EngineFaults, EveryBrokenInputNamesItsFileAndKeepsTheResult) {
   cases.push_back({"history.dat", "x.00E+07\r\n"});
 
   for (const Case& c : cases) {
-    for (const auto& [name, text] : good) write_text(dir / name, text);
+    for (const auto& [name, text] : good) WriteText(dir / name, text);
     if (c.missing) {
       fs::remove(dir / c.file);
     } else {
-      write_text(dir / c.file, c.text);
+      WriteText(dir / c.file, c.text);
     }
     std::ostringstream out;
     std::ostringstream err;

@@ -4,9 +4,9 @@
 #include <signal.h>
 
 #include "child_process.h"
-#include "history_file.h"
+#include "formats/history_file.h"
+#include "formats/spectrum_file.h"
 #include "kill_in_write.h"
-#include "spectrum_file.h"
 #include "test_files.h"
 
 namespace lumora {

@@ -5,11 +5,12 @@
 
 #include "driver.h"
 #include "engine_fuzz.h"
+#include "formats/history_file.h"
 
 using namespace lumora;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto histories = fuzz::load_or_refuse("history.dat", data, size, load_histories);
+  const auto histories = fuzz::load_or_refuse("history.dat", data, size, read_history_file);
   if (!histories) return 0;
   fuzz::check(std::isfinite(*histories), "histories not finite");
   // A normalised bin value lies in [0, 1]; the count is then at most the histories.

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "fields.h"
+#include "formats/fields.h"
+#include "formats/history_file.h"
 #include "fuzz_support.h"
-#include "history_file.h"
 #include "read_leading_number.h"
 
 using namespace lumora;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formats/result_file.h"
 #include "fuzz_support.h"
 #include "grey_level.h"
-#include "result_file.h"
 
 using namespace lumora;
 

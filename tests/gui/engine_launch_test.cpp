@@ -55,9 +55,9 @@ TEST_F(EngineStartTest, StartsTheEngineInTheTerminalGivenByTerminalInTheWorkingD
 
   ASSERT_TRUE(WaitForFile("engine.log"));
   const QDir here = QDir::current();
-  EXPECT_EQ(QString::fromStdString(ReadFile("engine.log")).trimmed(), here.canonicalPath());
+  EXPECT_EQ(QString::fromStdString(ReadText("engine.log")).trimmed(), here.canonicalPath());
   ASSERT_TRUE(WaitForFile("terminal.log"));
-  const QStringList log = QString::fromStdString(ReadFile("terminal.log")).split('\n');
+  const QStringList log = QString::fromStdString(ReadText("terminal.log")).split('\n');
   EXPECT_EQ(log.value(0), here.canonicalPath());
   EXPECT_TRUE(log.contains("-e"));
   EXPECT_TRUE(log.contains(here.absoluteFilePath("Lumicore-1")));
@@ -79,7 +79,7 @@ TEST_F(EngineStartTest, WarnsWhatIsMissingAndLeavesStepFourDisabled) {
   };
   for (const auto& c : cases) {
     std::filesystem::remove("Lumicore-1");
-    if (c.engine) WriteFile("Lumicore-1", "#!/bin/sh\n");
+    if (c.engine) WriteText("Lumicore-1", "#!/bin/sh\n");
     if (c.executable)
       QFile::setPermissions(path("Lumicore-1"),
                             QFile::permissions(path("Lumicore-1")) | QFile::ExeOwner);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "formats/history_file.h"
 #include "tables.h"
 #include "window_fixture.h"
 
@@ -60,16 +61,16 @@ TEST_F(FieldInputTest, HistoriesFieldWarnsOrWritesANumberTheEngineRuns) {
   inputs.push_back({"just below 2^63", "9.2e18"});
   inputs.push_back({"above 2^63", "9.3e18"});
   for (const Input& in : inputs) {
-    WriteFile("history.dat", "earlier\r\n");
+    WriteText("history.dat", "earlier\r\n");
     warner.texts.clear();
     on1<QComboBox>("Combo1")->setEditText(QString::fromStdString(in.text));
     on1("Command1")->click();
-    const std::string written = ReadFile("history.dat");
+    const std::string written = ReadText("history.dat");
     if (written == "earlier\r\n") {
       EXPECT_EQ(warner.texts, QStringList{NUMBER_WARNING}) << in.name;
     } else {
       EXPECT_TRUE(warner.texts.isEmpty()) << in.name;
-      EXPECT_EQ(EngineRefusal(lumora::load_histories, "history.dat"), "")
+      EXPECT_EQ(EngineRefusal(lumora::read_history_file, "history.dat"), "")
           << in.name << ": " << written;
     }
     const bool accepted = std::string(in.name) == "40 spread over blanks" ||

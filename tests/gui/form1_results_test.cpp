@@ -25,7 +25,7 @@ class ResultsTest : public WindowTest {
   }
 
   void Load(const std::string& text) {
-    fixture::WriteFile("Result.dat", text);
+    lumora::test::WriteText("Result.dat", text);
     on1("Command7")->click();
   }
 
@@ -201,7 +201,7 @@ TEST_F(ResultsTest, FailedLoadWarnsAndKeepsTheImagesAndTheStepState) {
   for (const auto& c : cases) {
     warner.texts.clear();
     std::filesystem::remove("Result.dat");
-    if (c.text) fixture::WriteFile("Result.dat", *c.text);
+    if (c.text) lumora::test::WriteText("Result.dat", *c.text);
     on1("Command7")->click();
     ASSERT_EQ(warner.texts.size(), 1) << c.name;
     EXPECT_TRUE(warner.texts[0].contains("Result.dat")) << warner.texts[0].toStdString();
@@ -216,7 +216,7 @@ TEST_F(ResultsTest, FailedLoadWarnsAndKeepsTheImagesAndTheStepState) {
   for (const auto& c : cases) {
     warner.texts.clear();
     std::filesystem::remove("Result.dat");
-    if (c.text) fixture::WriteFile("Result.dat", *c.text);
+    if (c.text) lumora::test::WriteText("Result.dat", *c.text);
     on1("Command7")->click();
     EXPECT_EQ(warner.texts.size(), 1) << c.name;
     EXPECT_TRUE(module.ImageData == loaded) << c.name;
@@ -229,7 +229,7 @@ TEST_F(ResultsTest, SourceListingIsRebuiltOnEveryPress) {
   std::string text = "#include <cstdio>\r\n\r\n\t// \x82\xa0\r\n";
   for (int n = 4; n <= 10001; ++n) text += "line " + std::to_string(n) + "\r\n";
   text += "}";  // the last line has no line end
-  WriteFile("Lumicore-1.cpp", text);
+  WriteText("Lumicore-1.cpp", text);
 
   on1("Command8")->click();
   on1("Command8")->click();
@@ -263,7 +263,7 @@ TEST_F(ResultsTest, MissingSourceListingWarnsAndShowsNoStaleText) {
   EXPECT_TRUE(warner.texts[0].contains("Lumicore-1.cpp")) << warner.texts[0].toStdString();
   EXPECT_TRUE(form1->sourceWindow() == nullptr || !form1->sourceWindow()->isVisible());
 
-  WriteFile("Lumicore-1.cpp", "old\r\n");
+  WriteText("Lumicore-1.cpp", "old\r\n");
   on1("Command8")->click();
   ASSERT_TRUE(form1->sourceWindow()->isVisible());
   std::filesystem::remove("Lumicore-1.cpp");

@@ -124,7 +124,7 @@ TEST_F(Form1Test, StepButtonsFollowTheRunStateTable) {
   on1("Command1")->click();  // Command1 succeeds
   EXPECT_EQ(steps(), "1100");
   EXPECT_EQ(form1->focusWidget(), on1("Command2"));
-  EXPECT_EQ(ReadFile("history.dat"), "1.00E+07\r\n");
+  EXPECT_EQ(ReadText("history.dat"), "1.00E+07\r\n");
 
   on1("Command4")->click();
   on5("Command2")->click();  // spectrum window Cancel
@@ -175,7 +175,7 @@ TEST_F(Form1Test, ConfirmWritesTheNumberOrWarnsAndChangesNothing) {
     on1("Command1")->click();
     if (c.written) {
       EXPECT_TRUE(warner.texts.isEmpty()) << c.text;
-      EXPECT_EQ(ReadFile("history.dat"), c.written) << c.text;
+      EXPECT_EQ(ReadText("history.dat"), c.written) << c.text;
       EXPECT_TRUE(on1("Command2")->isEnabled()) << c.text;
     } else {
       EXPECT_EQ(warner.texts, QStringList{NUMBER_WARNING}) << c.text;
@@ -188,13 +188,13 @@ TEST_F(Form1Test, ConfirmWritesTheNumberOrWarnsAndChangesNothing) {
 TEST_F(Form1Test, ConfirmChecksTheSpectrumBeforeTheNumber) {
   AcceptSpectrum();
   std::filesystem::remove("P_Spectrum.dat");
-  WriteFile("history.dat", "older\r\n");
+  WriteText("history.dat", "older\r\n");
   for (const char* text : {"10000000", "abc"}) {
     warner.texts.clear();
     on1<QComboBox>("Combo1")->setEditText(text);
     on1("Command1")->click();
     EXPECT_EQ(warner.texts, QStringList{SPECTRUM_WARNING}) << text;
-    EXPECT_EQ(ReadFile("history.dat"), "older\r\n");
+    EXPECT_EQ(ReadText("history.dat"), "older\r\n");
     EXPECT_FALSE(on1("Command2")->isEnabled());
   }
 }
@@ -213,12 +213,12 @@ TEST_F(Form1Test, AttenuationFileProblemsKeepTheSpectrumWindowClosed) {
     std::string content;  // empty: no file at all
   } cases[] = {
       {"missing", ""},
-      {"short", AttenuationFixture(299)},
-      {"malformed", "0.5,abc,1,1,0,0,0\r\n" + AttenuationFixture()},
+      {"short", lumora::test::FixtureFileText(299)},
+      {"malformed", "0.5,abc,1,1,0,0,0\r\n" + lumora::test::FixtureFileText()},
   };
   for (const auto& c : cases) {
     std::filesystem::remove("Mus2018.dat");
-    if (!c.content.empty()) WriteFile("Mus2018.dat", c.content);
+    if (!c.content.empty()) WriteText("Mus2018.dat", c.content);
     warner.texts.clear();
     on1("Command4")->click();
     ASSERT_EQ(warner.texts.size(), 1) << c.what;
@@ -231,7 +231,7 @@ TEST_F(Form1Test, AttenuationFileProblemsKeepTheSpectrumWindowClosed) {
 TEST_F(Form1Test, ResetDeletesOnlyTheSpectrumFileAndClearsThePicture) {
   AcceptSpectrum();
   on1("Command1")->click();
-  WriteFile("Result.dat", "result");
+  WriteText("Result.dat", "result");
   on1<QComboBox>("Combo1")->setEditText("5");
   on1<QRadioButton>("Option2")->setChecked(true);
   auto* picture = on1<PictureBox>("Picture1");
@@ -258,10 +258,12 @@ int RunUntilTheProgramEnds(std::function<void()> action) {
   return QCoreApplication::exec();
 }
 
-TEST_F(Form1Test, ExitDeletesTheThreeExchangeFilesAndEndsTheProgram) {
-  for (const char* name : {"history.dat", "Result.dat", "P_Spectrum.dat", "keep.txt"})
-    WriteFile(name, "x");
+TEST_F(Form1Test, ExitDeletesTheExchangeFilesAndTheRunRecordAndEndsTheProgram) {
+  for (const char* name :
+       {"history.dat", "Result.dat", "P_Spectrum.dat", "Result.json", "keep.txt"})
+    WriteText(name, "x");
   EXPECT_EQ(RunUntilTheProgramEnds([&] { on1("Command6")->click(); }), 0);
+  EXPECT_FALSE(Exists("Result.json"));
   EXPECT_FALSE(Exists("history.dat"));
   EXPECT_FALSE(Exists("Result.dat"));
   EXPECT_FALSE(Exists("P_Spectrum.dat"));
@@ -275,7 +277,7 @@ TEST_F(Form1Test, ExitWithoutExchangeFilesEndsSilently) {
 }
 
 TEST_F(Form1Test, ClosingTheMainWindowEndsTheProgramAndKeepsTheFiles) {
-  for (const char* name : {"history.dat", "Result.dat", "P_Spectrum.dat"}) WriteFile(name, "x");
+  for (const char* name : {"history.dat", "Result.dat", "P_Spectrum.dat"}) WriteText(name, "x");
   EXPECT_EQ(RunUntilTheProgramEnds([&] { form1->close(); }), 0);
   for (const char* name : {"history.dat", "Result.dat", "P_Spectrum.dat"})
     EXPECT_TRUE(Exists(name));

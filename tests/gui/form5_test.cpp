@@ -1,13 +1,30 @@
+#include <QAction>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 
-#include "spectrum/spectrum_file.h"
+#include "beam_quality_view.h"
+#include "formats/spectrum_csv.h"
+#include "formats/spectrum_file.h"
 #include "spectrum_chart.h"
 #include "window_fixture.h"
 
 namespace {
 
 const QColor RED(255, 0, 0);
+
+// Answers the save dialog with a fixed name (empty: cancelled) and records the captions.
+class FixedFileChooser : public FileDialogs {
+ public:
+  QString saveFileName(QWidget*, const QString& caption, const QString&, const QString&) override {
+    captions << caption;
+    return answer;
+  }
+  QString directory(QWidget*, const QString&) override { return {}; }
+  QString answer;
+  QStringList captions;
+};
 
 class Form5Test : public WindowTest {
  protected:
@@ -16,6 +33,7 @@ class Form5Test : public WindowTest {
     on1("Command4")->click();
     form5 = form1->spectrumWindow();
     ASSERT_NE(form5, nullptr);
+    form5->setFileDialogs(chooser);
   }
 
   QLineEdit* text(const char* name) { return on5<QLineEdit>(name); }
@@ -29,6 +47,8 @@ class Form5Test : public WindowTest {
       text(name)->setText(value);
   }
   QImage chart() { return form5->Picture3->image(); }
+  QString statusLine() { return on5<QLabel>("QualityStatus")->text(); }
+  QAction* action(const char* name) { return on5<QAction>(name); }
 
   // The chart as a fresh window draws it: white, then the axes.
   QImage axesOnly() {
@@ -39,16 +59,22 @@ class Form5Test : public WindowTest {
   }
 
   Form5* form5 = nullptr;
+  FixedFileChooser chooser;
 };
 
-// Pixel position of the top-left corner of a control, in the window.
+// Pixel rectangle of a control in the window's client area.
 QRect InWindow(QWidget* control, QWidget* window) {
   return {control->mapTo(window, QPoint(0, 0)), control->size()};
 }
 
 TEST_F(Form5Test, OpensWithItsControlsAtTheirPlacesAndTheEmptyChart) {
   EXPECT_EQ(form5->windowTitle(), "X-ray spectrum by Tucker's formula");
-  EXPECT_EQ(form5->size(), QSize(991, 489));  // 14865 x 7335 twips
+  // The client area is 14865 x 7335 twips; the menu bar above and the status bar below add
+  // their heights to the window.
+  EXPECT_EQ(form5->ClientArea->size(), QSize(991, 489));
+  EXPECT_EQ(form5->width(), 991);
+  EXPECT_GT(form5->height(), 489 + 30);
+  EXPECT_GE(form5->ClientArea->y(), 15);
   EXPECT_TRUE(form5->isVisible());
   EXPECT_FALSE(form1->isVisible());
 
@@ -63,7 +89,7 @@ TEST_F(Form5Test, OpensWithItsControlsAtTheirPlacesAndTheEmptyChart) {
                 {"Text4", "0", {816, 328}}};
   for (const auto& f : fields) {
     EXPECT_EQ(text(f.name)->text(), f.text) << f.name;
-    EXPECT_EQ(InWindow(text(f.name), form5).topLeft(), f.at) << f.name;
+    EXPECT_EQ(InWindow(text(f.name), form5->ClientArea).topLeft(), f.at) << f.name;
   }
   const struct {
     const char* name;
@@ -76,7 +102,7 @@ TEST_F(Form5Test, OpensWithItsControlsAtTheirPlacesAndTheEmptyChart) {
                  {"Command2", "キャンセル", {840, 448, 105, 33}, true}};
   for (const auto& b : buttons) {
     EXPECT_EQ(on5(b.name)->text(), b.text) << b.name;
-    EXPECT_EQ(InWindow(on5(b.name), form5), b.rect) << b.name;
+    EXPECT_EQ(InWindow(on5(b.name), form5->ClientArea), b.rect) << b.name;
     EXPECT_EQ(on5(b.name)->isEnabled(), b.enabled) << b.name;
     EXPECT_EQ(on5(b.name)->palette().color(QPalette::Button), QColor(255, 255, 192)) << b.name;
   }
@@ -90,7 +116,7 @@ TEST_F(Form5Test, OpensWithItsControlsAtTheirPlacesAndTheEmptyChart) {
     EXPECT_TRUE(labels.contains(caption)) << caption;
 
   // The chart inside its sunken border at 240, 360 twips, 9135 x 6615 twips outside.
-  const QRect outer = InWindow(form5->Picture3->parentWidget(), form5);
+  const QRect outer = InWindow(form5->Picture3->parentWidget(), form5->ClientArea);
   EXPECT_EQ(outer, QRect(16, 24, 609, 441));
   EXPECT_EQ(chart(), axesOnly());
   EXPECT_EQ(CountColour(chart(), RED), 0);
@@ -242,7 +268,7 @@ TEST_F(Form5Test, OkWritesTheThreeHundredBinsAndHandsBackToTheMainWindow) {
   text("Text1")->setText("60");
   compute();
   on5("Command4")->click();
-  const std::string written = ReadFile("P_Spectrum.dat");
+  const std::string written = ReadText("P_Spectrum.dat");
   EXPECT_EQ(written, lumora::FormatSpectrumFile(module.Tables.Spectrum));
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 300);
   EXPECT_EQ(std::count(written.begin(), written.end(), '\r'), 300);
@@ -266,12 +292,27 @@ TEST_F(Form5Test, OkThatCannotWriteWarnsAndStays) {
 TEST_F(Form5Test, ReopeningKeepsTextsAndCurvesAndDisablesOk) {
   text("Text1")->setText("80");
   compute();
-  const int red = CountColour(chart(), RED);
+  const QImage before = chart();
   on5("Command4")->click();
   on1("Command4")->click();
   ASSERT_EQ(form1->spectrumWindow(), form5);
   EXPECT_EQ(text("Text1")->text(), "80");
-  EXPECT_GT(CountColour(chart(), RED), red * 9 / 10);  // the axes lie over the curve
+  // The curve is drawn again: every red pixel stays red, except where the
+  // redrawn axes and grid lie over it, and no red appears elsewhere.
+  const QImage after = chart();
+  ASSERT_EQ(after.size(), before.size());
+  int kept = 0, covered = 0, added = 0;
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = 0; x < before.width(); ++x) {
+      const bool wasRed = before.pixelColor(x, y) == RED;
+      const QColor now = after.pixelColor(x, y);
+      kept += wasRed && now == RED;
+      covered += wasRed && now != RED && now != QColor(Qt::white);
+      added += !wasRed && now == RED;
+    }
+  EXPECT_GT(kept, 300);
+  EXPECT_EQ(kept + covered, CountColour(before, RED));
+  EXPECT_EQ(added, 0);
   EXPECT_FALSE(on5("Command4")->isEnabled());
 
   on5("Command2")->click();  // Cancel: the accepted spectrum is gone
@@ -280,7 +321,7 @@ TEST_F(Form5Test, ReopeningKeepsTextsAndCurvesAndDisablesOk) {
 
 TEST_F(Form5Test, EachOpeningReadsTheAttenuationFileAgain) {
   on5("Command2")->click();
-  WriteFile("Mus2018.dat", "1,2,3\r\n");
+  WriteText("Mus2018.dat", "1,2,3\r\n");
   on1("Command4")->click();
   ASSERT_EQ(warner.texts.size(), 1);
   EXPECT_FALSE(form5->isVisible());
@@ -303,6 +344,163 @@ TEST_F(Form5Test, ClosingThroughTheFrameUnloadsTheWindow) {
   ASSERT_NE(form5, nullptr);
   EXPECT_EQ(text("Text1")->text(), "100");
   EXPECT_EQ(chart(), axesOnly());
+}
+
+}  // namespace
+
+namespace {
+
+// The figures of the status line are those of the window-free beam quality of the spectrum in
+// Module1, formatted to one and two decimals.
+TEST_F(Form5Test, StatusLineShowsTheBeamQualityOfEachComputationAndStartOverKeepsIt) {
+  EXPECT_EQ(statusLine(), "");
+  EXPECT_FALSE(action("ShowQuality")->isEnabled());
+  EXPECT_FALSE(action("ExportCsv")->isEnabled());
+  for (const char* kv : {"70", "100"}) {
+    enterDefaults();
+    text("Text1")->setText(kv);
+    text("Text5")->setText("20");
+    compute();
+    lumora::BeamQuality q;
+    ASSERT_EQ(lumora::ComputeBeamQuality(module.Tables.Spectrum, module.Mu, q), "");
+    const QString gap(QChar(0x3000));
+    EXPECT_EQ(statusLine(), QString("平均エネルギー %1 keV%5第1半価層 %2 mmAl%5第2半価層 %3 mmAl%5"
+                                    "均等度 %4")
+                                .arg(q.mean_energy_kev, 0, 'f', 1)
+                                .arg(q.hvl1_mm_al, 0, 'f', 2)
+                                .arg(q.hvl2_mm_al, 0, 'f', 2)
+                                .arg(q.homogeneity, 0, 'f', 2)
+                                .arg(gap))
+        << kv;
+  }
+  const QString shown = statusLine();
+  on5("Command3")->click();  // やり直し clears the chart, not the spectrum
+  EXPECT_EQ(statusLine(), shown);
+  text("Text5")->setText("90");
+  compute();  // refused: the figures stay those of the spectrum in Module1
+  EXPECT_EQ(statusLine(), shown);
+  EXPECT_TRUE(action("ShowQuality")->isEnabled());
+  EXPECT_TRUE(action("ExportCsv")->isEnabled());
+}
+
+TEST_F(Form5Test, StatusLineHasTheExactLayoutOfTheFigures) {
+  lumora::BeamQuality q;
+  q.mean_energy_kev = 38.25;
+  q.hvl1_mm_al = 2.3258;
+  q.hvl2_mm_al = 3.4468;
+  q.homogeneity = 0.6748;
+  EXPECT_EQ(QualityStatusLine(q),
+            "平均エネルギー 38.3 keV　第1半価層 2.33 mmAl　第2半価層 3.45 "
+            "mmAl　均等度 0.67");
+}
+
+TEST_F(Form5Test, DetailsDialogShowsEveryFigureAndItsConditions) {
+  text("Text1")->setText("80");
+  text("Text3")->setText("1");
+  compute();
+  lumora::BeamQuality q;
+  ASSERT_EQ(lumora::ComputeBeamQuality(module.Tables.Spectrum, module.Mu, q), "");
+  action("ShowQuality")->trigger();
+  auto* dialog = form5->findChild<BeamQualityDialog*>("BeamQualityDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->isVisible());
+  auto value = [&](const char* name) {
+    auto* label = dialog->findChild<QLabel*>(name);
+    EXPECT_NE(label, nullptr) << name;
+    return label ? label->text() : QString();
+  };
+  const QString conditions = value("Conditions");
+  for (const char* part : {"80 kV", "12°", "2.5 mmAl", "Al 1 mm", "Cu 0 mm"})
+    EXPECT_TRUE(conditions.contains(part)) << part << ' ' << conditions.toStdString();
+  EXPECT_EQ(value("MeanEnergy"), QString::number(q.mean_energy_kev, 'f', 1) + " keV");
+  EXPECT_EQ(value("Hvl1Al"), QString::number(q.hvl1_mm_al, 'f', 2) + " mmAl");
+  EXPECT_EQ(value("Hvl2Al"), QString::number(q.hvl2_mm_al, 'f', 2) + " mmAl");
+  EXPECT_EQ(value("Homogeneity"), QString::number(q.homogeneity, 'f', 2));
+  EXPECT_EQ(value("Hvl1Cu"), QString::number(q.hvl1_mm_cu, 'f', 3) + " mmCu");
+  EXPECT_EQ(value("EffectiveEnergy"), QString::number(q.effective_energy_kev, 'f', 1) + " keV");
+  EXPECT_TRUE(
+      value("KermaPerFluence").startsWith(QString::number(q.kerma_per_fluence_pgy_cm2, 'f', 3)));
+  dialog->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // A computation the model refuses (nothing passes the filter) leaves the spectrum, so the
+  // conditions stay those it was computed for.
+  text("Text4")->setText("100000");
+  compute();
+  ASSERT_EQ(warner.texts.size(), 1);
+  action("ShowQuality")->trigger();
+  dialog = form5->findChild<BeamQualityDialog*>("BeamQualityDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(value("Conditions").contains("Cu 0 mm")) << value("Conditions").toStdString();
+  dialog->close();
+}
+
+TEST_F(Form5Test, ExportsTheSpectrumAsCsvAndTheChartAsPng) {
+  text("Text1")->setText("60");
+  compute();
+  chooser.answer = path("spectrum.csv");
+  action("ExportCsv")->trigger();
+  EXPECT_EQ(ReadText("spectrum.csv"), lumora::FormatSpectrumCsv(module.Tables.Spectrum));
+
+  chooser.answer = path("chart.png");
+  action("SavePng")->trigger();
+  EXPECT_EQ(QImage(path("chart.png")).convertToFormat(chart().format()), chart());
+  EXPECT_TRUE(warner.texts.isEmpty()) << warner.texts.join('|').toStdString();
+
+  chooser.answer.clear();  // cancelled: nothing written, no warning
+  action("ExportCsv")->trigger();
+  action("SavePng")->trigger();
+  EXPECT_TRUE(warner.texts.isEmpty());
+  EXPECT_EQ(chooser.captions.size(), 4);
+}
+
+// A directory in the way of the file: the save warns, naming the file, and an earlier file of
+// another name is untouched.
+TEST_F(Form5Test, FailedSavesWarnAndKeepTheEarlierFiles) {
+  compute();
+  WriteText("old.csv", "earlier\n");
+  std::filesystem::create_directory("dir.csv");
+  std::filesystem::create_directory("dir.png");
+  for (const char* name : {"dir.csv", "dir.png"}) {
+    warner.texts.clear();
+    chooser.answer = path(name);
+    action(std::string(name).ends_with("csv") ? "ExportCsv" : "SavePng")->trigger();
+    ASSERT_EQ(warner.texts.size(), 1) << name;
+    EXPECT_TRUE(warner.texts[0].contains("を書き込めません")) << warner.texts[0].toStdString();
+    EXPECT_TRUE(warner.texts[0].contains(name)) << warner.texts[0].toStdString();
+    EXPECT_TRUE(std::filesystem::is_directory(name));
+  }
+  EXPECT_EQ(ReadText("old.csv"), "earlier\n");
+}
+
+// The stand-in fonts are sized to fit: the vertical axis words end before the chart frame,
+// and the text boxes keep their height, ending above the ink of the hints below them.
+TEST_F(Form5Test, AxisWordsAndHintsStayClearOfTheirNeighbours) {
+  const QImage image = chart();
+  const int frame_left = image.width() * 1000 / 6000;
+  int touching = 0;
+  for (int y = image.height() * 250 / 2500; y < image.height() * 1100 / 2500; ++y)
+    for (int x = frame_left - 3; x < frame_left - 1; ++x)
+      touching += image.pixelColor(x, y) != QColor(Qt::white);
+  EXPECT_EQ(touching, 0);
+
+  const struct {
+    const char* box;
+    const char* hint;
+    int height;
+  } cases[] = {{"Text1", "(30～150)", 27}, {"Text2", "(最小1mm)", 26}};
+  for (const auto& c : cases) {
+    QLabel* hint = nullptr;
+    for (QLabel* label : form5->findChildren<QLabel*>())
+      if (label->text() == c.hint) hint = label;
+    ASSERT_NE(hint, nullptr) << c.hint;
+    const QRect box = InWindow(text(c.box), form5->ClientArea);
+    EXPECT_EQ(box.height(), c.height) << c.box;
+    const QFontMetrics metrics(hint->font());
+    const int ink_top = InWindow(hint, form5->ClientArea).top() + hint->contentsRect().top() +
+                        metrics.ascent() + metrics.tightBoundingRect(c.hint).top();
+    EXPECT_GE(ink_top, box.bottom() + 1) << c.hint;
+  }
 }
 
 }  // namespace

@@ -7,19 +7,19 @@
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "attenuation_fixture.h"
 #include "form1.h"
 #include "form5.h"
 #include "gui_test_app.h"
 #include "module1.h"
+#include "test_files.h"
 #include "warnings.h"
 
 // Records the warnings instead of showing a modal box, so no test blocks.
@@ -29,29 +29,8 @@ class RecordingWarner : public Warner {
   QStringList texts;
 };
 
-// A small attenuation table shaped like the shipped one: 300 records of seven
-// comma-separated numbers, coefficients falling steeply with energy.
-inline std::string AttenuationFixture(int records = 300) {
-  std::ostringstream out;
-  for (int m = 1; m <= records; ++m) {
-    const double e = 0.5 * m;
-    out << e << ',' << 19.3 * (0.2 + 4000 / std::pow(e, 2.7)) << ','
-        << 2.7 * (0.15 + 400 / std::pow(e, 3)) << ',' << 8.96 * (0.15 + 3000 / std::pow(e, 2.9))
-        << ",0,0,0\r\n";
-  }
-  return out.str();
-}
-
-inline void WriteFile(const char* name, const std::string& text) {
-  std::ofstream(name, std::ios::binary) << text;
-}
-
-inline std::string ReadFile(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using lumora::test::ReadText;
+using lumora::test::WriteText;
 
 inline bool Exists(const char* name) {
   return std::filesystem::exists(name);
@@ -82,7 +61,8 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     previous_ = QDir::currentPath();
     QDir::setCurrent(dir_.path());
-    WriteFile("Mus2018.dat", AttenuationFixture());
+    WriteText("Mus2018.dat", lumora::test::FixtureFileText());
+    QSettings().clear();  // every test starts with the program's defaults
     form1 = std::make_unique<Form1>(module, warner);
     form1->show();
   }

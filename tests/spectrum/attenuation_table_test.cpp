@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "fixture_table.h"
+#include "attenuation_fixture.h"
 #include "test_files.h"
 
 namespace lumora {
@@ -20,6 +20,7 @@ void ExpectSameTable(const AttenuationTable& actual, const AttenuationTable& exp
   EXPECT_EQ(actual.MuTungsten, expected.MuTungsten);
   EXPECT_EQ(actual.MuAluminium, expected.MuAluminium);
   EXPECT_EQ(actual.MuCopper, expected.MuCopper);
+  EXPECT_EQ(actual.MuEnAir, expected.MuEnAir);
 }
 
 AttenuationTable Load(const std::string& text) {
@@ -48,13 +49,12 @@ TEST(AttenuationTable, LayoutsReadIdentically) {
   ExpectSameTable(Load(unterminated), FixtureTable());
 }
 
-// Only fields 2-4 of the first 300 records count; reading stops after the 2100th number, so
+// Only fields 2-5 of the first 300 records count; reading stops after the 2100th number, so
 // whatever follows is never looked at.
 TEST(AttenuationTable, IgnoresOtherFieldsAndLaterRecords) {
   auto records = FixtureRecords();
   for (Record& r : records) {
     r[0] = "-7";
-    r[4] = "1e300";
     r[5] = "123.5";
     r[6] = "-0";
   }

@@ -7,7 +7,7 @@
 #include <limits>
 #include <set>
 
-#include "fixture_table.h"
+#include "attenuation_fixture.h"
 
 namespace lumora {
 namespace {

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace lumora {
+
+// The exit-plane images of one engine run, in their order in Result.dat: the
+// numeric value is the image number the file writes before each image.
+enum class ImageKind { Primary = 1, Scattered = 2, All = 3 };
+
+inline constexpr int IMAGE_KINDS = 3;
+inline constexpr ImageKind ALL_IMAGE_KINDS[IMAGE_KINDS] = {ImageKind::Primary, ImageKind::Scattered,
+                                                           ImageKind::All};
+
+// Each image has 150 x 150 cells of 0.2 cm covering the 30 cm x 30 cm exit face.
+inline constexpr int IMAGE_SIZE = 150;
+inline constexpr int IMAGE_CELLS = IMAGE_SIZE * IMAGE_SIZE;
+
+}  // namespace lumora

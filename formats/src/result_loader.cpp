@@ -1,0 +1,67 @@
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "formats/number_items.h"
+#include "formats/result_file.h"
+
+namespace lumora {
+
+std::string LoadResultFile(const std::filesystem::path& file, ImageTable& images,
+                           double& imageMax) {
+  const std::string name = file.string();
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+      return name + " が見つかりません。シミュレーションが終わってから読み込んで下さい。";
+    return name + " を開けません。";
+  }
+
+  // No number needs more characters; the message quotes only the start.
+  constexpr std::size_t MAX_ITEM_CHARS = 40;
+  ImageTable fresh;
+  double freshMax = 0;
+  ItemReader reader(in, MAX_ITEM_CHARS);
+  int itemNumber = 0;
+  std::string failure;
+  // Reads the next item as a number; on failure sets `failure` and gives nothing.
+  auto nextNumber = [&]() -> std::optional<double> {
+    StreamItem item = reader.next();
+    if (reader.unreadable()) {
+      failure = name + " を読み込めません。";
+      return std::nullopt;
+    }
+    if (item.text.empty()) {
+      failure = name + " のデータが足りません（" + std::to_string(RESULT_ITEMS) +
+                " 個必要なところ " + std::to_string(itemNumber) + " 個しかありません）。";
+      return std::nullopt;
+    }
+    ++itemNumber;
+    double value = 0;
+    if (item.overlong || parse_number(item.text, value) != NumberText::Number) {
+      if (item.overlong) item.text.replace(MAX_ITEM_CHARS, std::string::npos, "...");
+      failure = name + " の " + std::to_string(itemNumber) + " 番目の項目「" + item.text +
+                "」は数値として読めません。";
+      return std::nullopt;
+    }
+    return value;
+  };
+
+  for (const ImageKind kind : ALL_IMAGE_KINDS) {
+    if (!nextNumber()) return failure;  // the image number, not examined
+    for (int j = 1; j <= IMAGE_SIZE; ++j) {
+      for (int i = 1; i <= IMAGE_SIZE; ++i) {
+        std::optional<double> value = nextNumber();
+        if (!value) return failure;
+        fresh(static_cast<int>(kind), i, j) = *value;
+        if (*value > freshMax) freshMax = *value;
+      }
+    }
+  }
+  images = std::move(fresh);
+  imageMax = freshMax;
+  return {};
+}
+
+}  // namespace lumora

@@ -1,0 +1,224 @@
+// lumiresult: the numbers of an engine result from the command line: image
+// totals, ROI statistics, the scatter-to-primary ratio, profiles, CSV and PNG
+// export, for teachers' reports and scripts.
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cell_region.h"
+#include "formats/result_file.h"
+#include "formats/whole_file.h"
+#include "image_statistics.h"
+#include "picture_maps.h"
+#include "png_file.h"
+#include "result_csv.h"
+#include "result_report.h"
+
+namespace {
+
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_FAILED = 1;  // the result cannot be read or an output cannot be written
+constexpr int EXIT_BAD_OPTIONS = 2;
+constexpr int MAX_ZOOM = 16;
+
+constexpr const char* USAGE =
+    "Usage: lumiresult [--json] [--roi X,Y,W,H] [--profile row|column N [--width K]]\n"
+    "                  [--csv-dir DIR] [--png FILE [--kind primary|scattered|all]\n"
+    "                  [--scale common|own] [--zoom Z]] [RESULT]\n"
+    "\n"
+    "Reads the engine's result (default Result.dat in the current directory) and reports\n"
+    "the totals and maxima of the primary, scattered and all-photon images, the mean and\n"
+    "sample standard deviation of each in a rectangle (ROI), the scatter-to-primary ratio\n"
+    "(SPR) and scatter fraction there and over the 20 x 20 cm field. Cell (i, j), i, j =\n"
+    "1..150, has its centre at x = 0.2 (i - 0.5) cm, y = 0.2 (j - 0.5) cm; a rectangle holds\n"
+    "the cells whose centres lie inside it, edges included. The number of histories comes\n"
+    "from history.dat beside RESULT.\n"
+    "\n"
+    "Options:\n"
+    "  --json              print one JSON object instead of text\n"
+    "  --roi X,Y,W,H       ROI centred at X,Y cm, W x H cm (default 15,15,2,2)\n"
+    "  --profile row N     print the profile along row j = N (column: along i = N) as CSV\n"
+    "                      position_cm,primary_keV,scattered_keV,all_keV instead of the report\n"
+    "  --width K           average the profile over K rows or columns centred on N (K odd,\n"
+    "                      1 to 149, default 1); at the image edge only existing ones count\n"
+    "  --csv-dir DIR       write primary.csv, scattered.csv, all.csv (150 lines of 150 values)\n"
+    "                      into DIR, created if need be\n"
+    "  --png FILE          write one image as PNG, one pixel per cell, in the window's greys\n"
+    "  --kind K            image for --png: primary, scattered or all (default all)\n"
+    "  --scale S           common: black is the maximum of all three images (default);\n"
+    "                      own: the maximum of the image itself\n"
+    "  --zoom Z            Z x Z pixels per cell, 1 to 16 (default 1)\n"
+    "  --help              show this text and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the result cannot be read or an output cannot be\n"
+    "written, 2 on bad options. Nothing is written when an error is found.\n";
+
+int BadOptions(const std::string& message) {
+  std::cerr << "lumiresult: " << message << "\nTry 'lumiresult --help' for the options.\n";
+  return EXIT_BAD_OPTIONS;
+}
+
+int Failed(const std::string& message) {
+  std::cerr << "lumiresult: " << message << "\n";
+  return EXIT_FAILED;
+}
+
+std::optional<int> ParseInteger(std::string_view text, int low, int high) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < low ||
+      value > high)
+    return std::nullopt;
+  return value;
+}
+
+struct Options {
+  bool json = false;
+  lumora::Rectangle roi = lumora::CENTRE_ROI;
+  std::optional<lumora::ProfileAxis> profileAxis;
+  int profileLine = 0, profileWidth = 1;
+  std::string csvDir, pngFile;
+  int pngKind = lumora::ALL_PHOTONS;
+  bool ownScale = false;
+  int zoom = 1;
+  std::string result = "Result.dat";
+};
+
+// Reads the options; returns an error message, empty when they are sound.
+std::string ParseOptions(int argc, char** argv, Options& o, bool& help) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bool resultGiven = false, widthGiven = false, pngOnly = false;
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& option = args[k];
+    if (option == "--help") {
+      help = true;
+      return {};
+    }
+    if (option == "--json") {
+      o.json = true;
+      continue;
+    }
+    if (option.empty() || option[0] != '-' || option == "-") {
+      if (resultGiven) return "more than one result file given ('" + option + "')";
+      o.result = option;
+      resultGiven = true;
+      continue;
+    }
+    const int needed = option == "--profile" ? 2 : 1;
+    const bool known = option == "--roi" || option == "--profile" || option == "--width" ||
+                       option == "--csv-dir" || option == "--png" || option == "--kind" ||
+                       option == "--scale" || option == "--zoom";
+    if (!known) return "unknown option '" + option + "'";
+    if (k + needed >= args.size()) return "option " + option + " needs a value";
+    const std::string value = args[++k];
+    std::string error;
+    if (option == "--roi") {
+      const std::optional<lumora::Rectangle> roi = lumora::ParseRectangle(value, error);
+      if (!roi) return "--roi: " + error;
+      o.roi = *roi;
+    } else if (option == "--profile") {
+      if (value != "row" && value != "column")
+        return "--profile takes row or column, not '" + value + "'";
+      o.profileAxis = value == "row" ? lumora::ProfileAxis::Row : lumora::ProfileAxis::Column;
+      const std::optional<int> line = ParseInteger(args[++k], 1, lumora::IMAGE_SIZE);
+      if (!line) return "--profile " + value + " needs a number 1 to 150, not '" + args[k] + "'";
+      o.profileLine = *line;
+    } else if (option == "--width") {
+      const std::optional<int> width = ParseInteger(value, 1, lumora::IMAGE_SIZE - 1);
+      if (!width || *width % 2 == 0)
+        return "--width needs an odd number 1 to 149, not '" + value + "'";
+      o.profileWidth = *width;
+      widthGiven = true;
+    } else if (option == "--csv-dir") {
+      if (value.empty()) return "the value of --csv-dir is empty";
+      o.csvDir = value;
+    } else if (option == "--png") {
+      if (value.empty()) return "the value of --png is empty";
+      o.pngFile = value;
+    } else if (option == "--kind") {
+      const char* const kinds[] = {"primary", "scattered", "all"};
+      o.pngKind = 0;
+      for (int kind = 1; kind <= 3; ++kind)
+        if (value == kinds[kind - 1]) o.pngKind = kind;
+      if (o.pngKind == 0) return "--kind takes primary, scattered or all, not '" + value + "'";
+      pngOnly = true;
+    } else if (option == "--scale") {
+      if (value != "common" && value != "own")
+        return "--scale takes common or own, not '" + value + "'";
+      o.ownScale = value == "own";
+      pngOnly = true;
+    } else {  // --zoom
+      const std::optional<int> zoom = ParseInteger(value, 1, MAX_ZOOM);
+      if (!zoom) return "--zoom needs a whole number 1 to 16, not '" + value + "'";
+      o.zoom = *zoom;
+      pngOnly = true;
+    }
+  }
+  if (widthGiven && !o.profileAxis) return "--width belongs to --profile";
+  if (pngOnly && o.pngFile.empty()) return "--kind, --scale and --zoom belong to --png";
+  if (o.json && o.profileAxis) return "--json and --profile cannot be combined";
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  bool help = false;
+  if (const std::string error = ParseOptions(argc, argv, o, help); !error.empty())
+    return BadOptions(error);
+  if (help) {
+    std::cout << USAGE;
+    return EXIT_OK;
+  }
+
+  lumora::ImageTable images;
+  double commonMax = 0;
+  if (const std::string error = lumora::LoadResultFile(o.result, images, commonMax); !error.empty())
+    return Failed(error);
+
+  // Every output is made in memory first, so a failure leaves no file behind.
+  std::string report;
+  if (o.profileAxis) {
+    report = lumora::FormatProfileCsv(
+        lumora::Profile(images, *o.profileAxis, o.profileLine, o.profileWidth));
+  } else {
+    const auto historyFile = std::filesystem::path(o.result).parent_path() / "history.dat";
+    const lumora::ResultReport r =
+        lumora::AnalyseResult(images, o.roi, lumora::ReadHistories(historyFile));
+    report = o.json ? lumora::FormatReportJson(r) : lumora::FormatReportText(r);
+  }
+  std::vector<std::pair<std::filesystem::path, std::string>> files;
+  if (!o.csvDir.empty())
+    for (int kind = 1; kind <= lumora::IMAGE_KINDS; ++kind)
+      files.emplace_back(std::filesystem::path(o.csvDir) / lumora::ImageCsvName(kind),
+                         lumora::FormatImageCsv(images, kind));
+  QImage png;
+  if (!o.pngFile.empty()) {
+    const double top = o.ownScale ? lumora::ImageMaximum(images, o.pngKind) : commonMax;
+    png = lumora::ToQImage(lumora::RenderGrey(images, o.pngKind, top, o.zoom));
+  }
+
+  if (!o.csvDir.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(o.csvDir, error);
+    if (error) return Failed("cannot create the directory " + o.csvDir + ": " + error.message());
+  }
+  for (const auto& [file, text] : files)
+    if (const std::string error = lumora::replace_file_whole(file, text); !error.empty())
+      return Failed(error);
+  if (!o.pngFile.empty())
+    if (const std::string error = lumora::WritePngFile(o.pngFile, png); !error.empty())
+      return Failed(error);
+  if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
+      std::fflush(stdout) != 0)
+    return Failed("cannot write to standard output");
+  return EXIT_OK;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "formats/result_file.h"
+
+namespace lumora {
+
+// An image of w x h pixels, row by row from the top, 8-bit RGB per pixel.
+struct RgbRaster {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;  // 3 bytes per pixel
+
+  void set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::uint8_t* p = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
+    p[0] = r, p[1] = g, p[2] = b;
+  }
+};
+
+// Image `kind` in the grey levels of the window (GreyLevel on the scale
+// `imageMax`), cell (i, j) filling zoom x zoom pixels with row j = 1 at the top.
+RgbRaster RenderGrey(const ImageTable& images, int kind, double imageMax, int zoom);
+
+// The largest value of one image or, for kind 0, of all three.
+double ImageMaximum(const ImageTable& images, int kind);
+
+// The local SPR (3 x 3 cells) of every cell, indexed (j - 1) * 150 + (i - 1).
+std::vector<double> LocalSprMap(const ImageTable& images);
+
+// The top of the SPR map's colour scale: the largest local SPR of the cells in
+// the irradiated field (15, 15, 20, 20), where the primary beam makes the
+// ratio meaningful; 1 when there is none.
+double SprScaleTop(const std::vector<double>& sprMap);
+
+// Colour of an SPR on the scale 0..top: a perceptually ordered ramp from dark
+// violet through blue and green to yellow; values above `top` take the top
+// colour, an undefined SPR (no primary) light grey.
+struct Rgb {
+  std::uint8_t r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+Rgb SprColour(double spr, double top);
+inline constexpr Rgb NO_SPR_COLOUR{210, 210, 210};
+
+}  // namespace lumora

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <filesystem>
+#include <string>
+
+#include "picture_maps.h"
+
+namespace lumora {
+
+// The raster as a Qt image (RGB, 8 bits per channel).
+QImage ToQImage(const RgbRaster& raster);
+
+// Encodes the image as PNG and replaces `file` with it whole. Returns an empty
+// string on success, otherwise a message naming the file.
+std::string WritePngFile(const std::filesystem::path& file, const QImage& image);
+
+}  // namespace lumora

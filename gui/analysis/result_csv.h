@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "image_statistics.h"
+
+namespace lumora {
+
+// The shortest decimal text that reads back as exactly `value`; "nan" for NaN.
+std::string ShortestNumber(double value);
+
+// One image as CSV: 150 lines (j = 1..150) of 150 values (i = 1..150), the
+// values as read, lines ending LF.
+std::string FormatImageCsv(const ImageTable& images, int kind);
+
+// A profile as CSV under the header position_cm,primary_keV,scattered_keV,all_keV.
+std::string FormatProfileCsv(const std::vector<ProfilePoint>& profile);
+
+// The horizontal and vertical profiles through one point side by side, under
+// the header position_cm,row_primary_keV,...,column_all_keV.
+std::string FormatProfilePairCsv(const std::vector<ProfilePoint>& row,
+                                 const std::vector<ProfilePoint>& column);
+
+// The CSV file names of the three images: primary.csv, scattered.csv, all.csv.
+const char* ImageCsvName(int kind);
+
+}  // namespace lumora

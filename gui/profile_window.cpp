@@ -1,0 +1,220 @@
+#include "profile_window.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <cmath>
+
+#include "file_dialogs.h"
+#include "image_statistics.h"
+#include "png_file.h"
+#include "result_csv.h"
+#include "warnings.h"
+#include "formats/whole_file.h"
+
+namespace {
+
+constexpr int WIDTHS[] = {1, 3, 5, 11};
+constexpr double ROI_SIZES[] = {1, 2, 4};
+const char* const SERIES_NAMES[] = {"一次線", "散乱線", "全光子線"};
+const QColor SERIES_COLOURS[] = {QColor(0, 90, 200), QColor(220, 80, 0), QColor(40, 40, 40)};
+
+QChartView* NewChart(const QString& title, const QString& axisTitle, QWidget* parent) {
+  auto* chart = new QChart;
+  chart->setTitle(title);
+  for (int kind = 0; kind < lumora::IMAGE_KINDS; ++kind) {
+    auto* series = new QLineSeries;
+    series->setName(SERIES_NAMES[kind]);
+    series->setColor(SERIES_COLOURS[kind]);
+    chart->addSeries(series);
+  }
+  auto* x = new QValueAxis;
+  x->setTitleText(axisTitle);
+  x->setRange(0, 30);
+  x->setTickCount(7);
+  x->setLabelFormat("%.0f");
+  auto* y = new QValueAxis;
+  y->setTitleText("keV / セル");
+  y->setLabelFormat("%.0f");
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  for (QAbstractSeries* series : chart->series()) {
+    series->attachAxis(x);
+    series->attachAxis(y);
+  }
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  auto* view = new QChartView(chart, parent);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumSize(520, 300);
+  return view;
+}
+
+void Plot(QChartView* view, const std::vector<lumora::ProfilePoint>& profile) {
+  double top = 0;
+  const QList<QAbstractSeries*> series = view->chart()->series();
+  for (int kind = 0; kind < lumora::IMAGE_KINDS; ++kind) {
+    QList<QPointF> points;
+    for (const lumora::ProfilePoint& p : profile) {
+      points << QPointF(p.positionCm, p.keV[kind]);
+      top = std::max(top, p.keV[kind]);
+    }
+    static_cast<QLineSeries*>(series[kind])->replace(points);
+  }
+  auto* y = static_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).first());
+  y->setRange(0, top > 0 ? top * 1.05 : 1);
+}
+
+QString Number(double value, int digits) {
+  return std::isfinite(value) ? QString::number(value, 'f', digits) : QString("—");
+}
+
+}  // namespace
+
+ProfileWindow::ProfileWindow(const lumora::ImageTable& images, FileDialogs& dialogs, Warner& warner,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window), images_(images), dialogs_(dialogs), warner_(warner) {
+  setObjectName("ProfileWindow");
+  setWindowTitle("プロファイル");
+
+  widthChoice = new QComboBox;
+  widthChoice->setObjectName("widthChoice");
+  for (int width : WIDTHS) widthChoice->addItem(QString("%1 セル").arg(width), width);
+  roiChoice = new QComboBox;
+  roiChoice->setObjectName("roiChoice");
+  for (double size : ROI_SIZES) roiChoice->addItem(QString("%1 cm 角").arg(size), size);
+  roiChoice->setCurrentIndex(1);
+  pointLabel = new QLabel;
+  pointLabel->setObjectName("pointLabel");
+  savePlot = new QPushButton("グラフを PNG で保存...");
+  savePlot->setObjectName("savePlot");
+  saveCsv = new QPushButton("プロファイルを CSV で保存...");
+  saveCsv->setObjectName("saveCsv");
+
+  charts_ = new QWidget;
+  rowChart = NewChart("水平プロファイル", "x (cm)", charts_);
+  columnChart = NewChart("垂直プロファイル", "y (cm)", charts_);
+  auto* chartColumn = new QVBoxLayout(charts_);
+  chartColumn->setContentsMargins(0, 0, 0, 0);
+  chartColumn->addWidget(rowChart);
+  chartColumn->addWidget(columnChart);
+
+  table = new QTableWidget(9, 1);
+  table->setObjectName("table");
+  table->setHorizontalHeaderLabels({"値"});
+  table->setVerticalHeaderLabels({"一次線 平均 (keV)", "一次線 SD (keV)", "散乱線 平均 (keV)",
+                                  "散乱線 SD (keV)", "全光子線 平均 (keV)", "全光子線 SD (keV)",
+                                  "散乱線／一次線 比 (SPR)", "散乱線含有率", "セル数"});
+  table->horizontalHeader()->setStretchLastSection(true);
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setMinimumWidth(330);
+  for (int row = 0; row < table->rowCount(); ++row) table->setItem(row, 0, new QTableWidgetItem);
+  auto* fieldTable = new QLabel;
+  fieldTable->setObjectName("fieldLabel");
+
+  auto* controls = new QHBoxLayout;
+  controls->addWidget(new QLabel("平均幅:"));
+  controls->addWidget(widthChoice);
+  controls->addSpacing(16);
+  controls->addWidget(new QLabel("ROI:"));
+  controls->addWidget(roiChoice);
+  controls->addSpacing(16);
+  controls->addWidget(pointLabel, 1);
+  controls->addWidget(savePlot);
+  controls->addWidget(saveCsv);
+
+  auto* side = new QVBoxLayout;
+  side->addWidget(new QLabel("点の周りの正方形 ROI"));
+  side->addWidget(table, 1);
+  side->addWidget(fieldTable);
+  auto* body = new QHBoxLayout;
+  body->addWidget(charts_, 1);
+  body->addLayout(side);
+  auto* all = new QVBoxLayout(this);
+  all->addLayout(controls);
+  all->addLayout(body, 1);
+  resize(1000, 700);
+
+  connect(widthChoice, &QComboBox::currentIndexChanged, this, &ProfileWindow::refresh);
+  connect(roiChoice, &QComboBox::currentIndexChanged, this, &ProfileWindow::refresh);
+  connect(savePlot, &QPushButton::clicked, this, &ProfileWindow::savePlotAsPng);
+  connect(saveCsv, &QPushButton::clicked, this, &ProfileWindow::saveProfilesAsCsv);
+  refresh();
+}
+
+void ProfileWindow::setPoint(double xCm, double yCm) {
+  auto snap = [](double cm) { return std::clamp(std::round(cm * 5) / 5, 0.0, 30.0); };
+  x_ = snap(xCm);
+  y_ = snap(yCm);
+  refresh();
+}
+
+int ProfileWindow::bandWidth() const {
+  return widthChoice->currentData().toInt();
+}
+
+lumora::Rectangle ProfileWindow::roi() const {
+  const double size = roiChoice->currentData().toDouble();
+  return {x_, y_, size, size};
+}
+
+void ProfileWindow::refresh() {
+  pointLabel->setText(QString("点 (%1, %2) cm — Picture1 をクリックして選択")
+                          .arg(x_, 0, 'f', 1)
+                          .arg(y_, 0, 'f', 1));
+  const int row = std::clamp(lumora::CellAt(y_), 1, lumora::IMAGE_SIZE);
+  const int column = std::clamp(lumora::CellAt(x_), 1, lumora::IMAGE_SIZE);
+  Plot(rowChart, lumora::Profile(images_, lumora::ProfileAxis::Row, row, bandWidth()));
+  Plot(columnChart, lumora::Profile(images_, lumora::ProfileAxis::Column, column, bandWidth()));
+  rowChart->chart()->setTitle(
+      QString("水平プロファイル（行 j = %1、幅 %2 セル）").arg(row).arg(bandWidth()));
+  columnChart->chart()->setTitle(
+      QString("垂直プロファイル（列 i = %1、幅 %2 セル）").arg(column).arg(bandWidth()));
+  fillTable();
+}
+
+void ProfileWindow::fillTable() {
+  const lumora::RegionStatistics s =
+      lumora::AnalyseRegion(images_, lumora::CellsInRectangle(roi()));
+  const QString values[] = {Number(s.meanKeV[0], 1), Number(s.sdKeV[0], 1),
+                            Number(s.meanKeV[1], 1), Number(s.sdKeV[1], 1),
+                            Number(s.meanKeV[2], 1), Number(s.sdKeV[2], 1),
+                            Number(s.ratios.spr, 4), Number(s.ratios.scatterFraction, 4),
+                            QString::number(s.cells)};
+  for (int row = 0; row < table->rowCount(); ++row) table->item(row, 0)->setText(values[row]);
+  const lumora::RegionStatistics field =
+      lumora::AnalyseRegion(images_, lumora::CellsInRectangle(lumora::FIELD_REGION));
+  findChild<QLabel*>("fieldLabel")
+      ->setText(QString("中央 20 × 20 cm: SPR %1、散乱線含有率 %2")
+                    .arg(Number(field.ratios.spr, 4), Number(field.ratios.scatterFraction, 4)));
+}
+
+void ProfileWindow::savePlotAsPng() {
+  const QString file =
+      dialogs_.saveFileName(this, "グラフを PNG で保存", "profile.png", "PNG (*.png)");
+  if (file.isEmpty()) return;
+  const std::string error = lumora::WritePngFile(file.toStdString(), charts_->grab().toImage());
+  if (!error.empty()) warner_.warn(this, "保存できませんでした\n" + QString::fromStdString(error));
+}
+
+// One file of both profiles, which share the cell positions.
+void ProfileWindow::saveProfilesAsCsv() {
+  const QString file =
+      dialogs_.saveFileName(this, "プロファイルを CSV で保存", "profile.csv", "CSV (*.csv)");
+  if (file.isEmpty()) return;
+  const int row = std::clamp(lumora::CellAt(y_), 1, lumora::IMAGE_SIZE);
+  const int column = std::clamp(lumora::CellAt(x_), 1, lumora::IMAGE_SIZE);
+  const std::string text = lumora::FormatProfilePairCsv(
+      lumora::Profile(images_, lumora::ProfileAxis::Row, row, bandWidth()),
+      lumora::Profile(images_, lumora::ProfileAxis::Column, column, bandWidth()));
+  const std::string error = lumora::replace_file_whole(file.toStdString(), text);
+  if (!error.empty()) warner_.warn(this, "保存できませんでした\n" + QString::fromStdString(error));
+}

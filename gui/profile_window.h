@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+#include "cell_region.h"
+#include "formats/result_file.h"
+
+class FileDialogs;
+class QChartView;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class Warner;
+
+// The profile window 「プロファイル」: horizontal and vertical profiles of the
+// primary, scattered and all-photon images through a chosen point, averaged
+// over a band of rows or columns, and a table of the statistics of a square
+// ROI around the point with the ratios over the central 20 x 20 cm.
+class ProfileWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  ProfileWindow(const lumora::ImageTable& images, FileDialogs& dialogs, Warner& warner,
+                QWidget* parent = nullptr);
+
+  // The point on the 0.2-cm grid of cell corners nearest to (x, y) cm, kept
+  // inside the image; the default is the centre (15, 15).
+  void setPoint(double xCm, double yCm);
+  double pointX() const { return x_; }
+  double pointY() const { return y_; }
+
+  // Recomputes everything from the images (after a new load).
+  void refresh();
+
+  QComboBox* widthChoice;  // 1, 3, 5, 11 cells
+  QComboBox* roiChoice;    // 1, 2, 4 cm
+  QLabel* pointLabel;
+  QChartView* rowChart;     // along x through the point
+  QChartView* columnChart;  // along y through the point
+  QTableWidget* table;
+  QPushButton* savePlot;
+  QPushButton* saveCsv;
+
+ private:
+  void savePlotAsPng();
+  void saveProfilesAsCsv();
+  int bandWidth() const;
+  lumora::Rectangle roi() const;
+  void fillTable();
+
+  const lumora::ImageTable& images_;
+  FileDialogs& dialogs_;
+  Warner& warner_;
+  QWidget* charts_;
+  double x_ = 15, y_ = 15;
+};

@@ -1,0 +1,47 @@
+#include "spr_picture.h"
+
+#include <QFont>
+
+#include "picture_box.h"
+#include "picture_maps.h"
+
+namespace {
+
+QColor ToColour(lumora::Rgb c) {
+  return QColor(c.r, c.g, c.b);
+}
+
+// The bar spans pixels 100..500 at x 556..566, its numbers to the right: the
+// beam, 20 cm wide at the entrance, leaves the phantom about 25 cm wide, so
+// the right margin beyond x = 550 (27.5 cm) lies outside it.
+constexpr int BAR_LEFT = 556, BAR_RIGHT = 566, BAR_TOP = 100, BAR_BOTTOM = 500;
+constexpr int BAR_TICKS = 5;
+
+}  // namespace
+
+void DrawSprMap(const lumora::ImageTable& images, PictureBox& picture1) {
+  const std::vector<double> map = lumora::LocalSprMap(images);
+  const double top = lumora::SprScaleTop(map);
+  for (int j = 1; j <= lumora::IMAGE_SIZE; ++j)
+    for (int i = 1; i <= lumora::IMAGE_SIZE; ++i)
+      picture1.fill(QPointF(4 * i - 3, 4 * j - 3), QPointF(4 * i, 4 * j),
+                    ToColour(lumora::SprColour(map[(j - 1) * lumora::IMAGE_SIZE + (i - 1)], top)));
+
+  picture1.fill({BAR_LEFT - 4, BAR_TOP - 24}, {599, BAR_BOTTOM + 12}, Qt::white);
+  for (int y = BAR_TOP; y <= BAR_BOTTOM; ++y) {
+    const double spr = top * (BAR_BOTTOM - y) / (BAR_BOTTOM - BAR_TOP);
+    picture1.fill({BAR_LEFT, double(y)}, {BAR_RIGHT, double(y)},
+                  ToColour(lumora::SprColour(spr, top)));
+  }
+  picture1.setDrawWidth(1);
+  picture1.rectangle({BAR_LEFT, BAR_TOP}, {BAR_RIGHT, BAR_BOTTOM}, Qt::black);
+  QFont font;
+  font.setPixelSize(10);
+  picture1.print({BAR_LEFT - 2, BAR_TOP - 20}, "SPR", font, Qt::black);
+  for (int k = 0; k < BAR_TICKS; ++k) {
+    const double y = BAR_BOTTOM - k * double(BAR_BOTTOM - BAR_TOP) / (BAR_TICKS - 1);
+    picture1.line({BAR_RIGHT, y}, {BAR_RIGHT + 3, y}, Qt::black);
+    picture1.print({BAR_RIGHT + 4, y - 7}, QString::number(top * k / (BAR_TICKS - 1), 'f', 2), font,
+                   Qt::black);
+  }
+}

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "result_fixture.h"
+#include "test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lumora::test::ReadText;
+using lumora::test::WriteText;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome Lumiresult(const fs::path& dir, const std::vector<std::string>& args) {
+  std::string command = "cd '" + dir.string() + "' && '" LUMIRESULT_PATH "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " >stdout.txt 2>stderr.txt";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(dir / "stdout.txt"),
+          ReadText(dir / "stderr.txt")};
+}
+
+// A result whose every number is known. Primary: 100 and 110 in a
+// checkerboard ((i + j) even: 100) over the field cells 26..125, 0 outside.
+// Scattered: 30 everywhere except 40 in the central ROI cells 71..80.
+// All photons: their sum.
+bool InRoi(int i, int j) {
+  return i >= 71 && i <= 80 && j >= 71 && j <= 80;
+}
+double Known(int kind, int i, int j) {
+  const bool field = i >= 26 && i <= 125 && j >= 26 && j <= 125;
+  const double primary = field ? ((i + j) % 2 == 0 ? 100 : 110) : 0;
+  const double scattered = InRoi(i, j) ? 40 : 30;
+  return kind == 1 ? primary : kind == 2 ? scattered : primary + scattered;
+}
+
+fs::path DirectoryWithResult() {
+  const fs::path dir = lumora::test::ScratchDirectory();
+  WriteText(dir / "Result.dat", fixture::EngineLayout(Known));
+  return dir;
+}
+
+const double ROI_SD = std::sqrt(100 * 25 / 99.0);  // 50 of 100 and 50 of 110
+
+TEST(Lumiresult, JsonReportsEveryKnownNumber) {
+  const fs::path dir = DirectoryWithResult();
+  fs::create_directory(dir / "run");
+  fs::rename(dir / "Result.dat", dir / "run" / "Result.dat");
+  WriteText(dir / "run" / "history.dat", "1.00E+08\r\n");
+  const Outcome o = Lumiresult(dir, {"--json", "run/Result.dat"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  QJsonParseError error;
+  const QJsonObject json =
+      QJsonDocument::fromJson(QByteArray::fromStdString(o.out), &error).object();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << o.out;
+
+  EXPECT_EQ(json["histories"].toDouble(), 1e8);
+  const QJsonObject images = json["images"].toObject();
+  const struct {
+    const char* kind;
+    double total, max, mean;
+  } expected[] = {{"primary", 1'050'000, 110, 105},
+                  {"scattered", 676'000, 40, 40},
+                  {"all", 1'726'000, 150, 145}};
+  const QJsonObject roi = json["roi"].toObject();
+  for (const auto& e : expected) {
+    EXPECT_EQ(images[e.kind]["total_keV"].toDouble(), e.total) << e.kind;
+    EXPECT_EQ(images[e.kind]["max_keV"].toDouble(), e.max) << e.kind;
+    EXPECT_DOUBLE_EQ(roi[e.kind]["mean_keV"].toDouble(), e.mean) << e.kind;
+  }
+  EXPECT_NEAR(roi["primary"]["sd_keV"].toDouble(), ROI_SD, 1e-12);
+  EXPECT_EQ(roi["scattered"]["sd_keV"].toDouble(), 0);
+  EXPECT_NEAR(roi["all"]["sd_keV"].toDouble(), ROI_SD, 1e-12);
+  EXPECT_EQ(roi["x_cm"].toDouble(), 15);
+  EXPECT_EQ(roi["width_cm"].toDouble(), 2);
+  EXPECT_EQ(roi["cells"].toInt(), 100);
+  EXPECT_DOUBLE_EQ(roi["spr"].toDouble(), 40.0 / 105);
+  EXPECT_DOUBLE_EQ(roi["scatter_fraction"].toDouble(), 40.0 / 145);
+  const QJsonObject field = json["field"].toObject();
+  EXPECT_EQ(field["cells"].toInt(), 10'000);
+  EXPECT_DOUBLE_EQ(field["spr"].toDouble(), 301'000.0 / 1'050'000);
+  EXPECT_DOUBLE_EQ(field["scatter_fraction"].toDouble(), 301'000.0 / 1'351'000);
+}
+
+TEST(Lumiresult, OtherRoiTextReportAndNoHistoryFile) {
+  const fs::path dir = DirectoryWithResult();
+  // Cells 1..5 x 1..5: no primary, so the SPR is undefined.
+  const Outcome corner = Lumiresult(dir, {"--json", "--roi", "0.5,0.5,1,1"});
+  ASSERT_EQ(corner.status, 0) << corner.err;
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(corner.out)).object();
+  EXPECT_TRUE(json["histories"].isNull());
+  EXPECT_EQ(json["roi"]["cells"].toInt(), 25);
+  EXPECT_TRUE(json["roi"]["spr"].isNull());
+  EXPECT_EQ(json["roi"]["scatter_fraction"].toDouble(), 1);
+
+  const Outcome text = Lumiresult(dir, {});
+  ASSERT_EQ(text.status, 0) << text.err;
+  for (const char* part :
+       {"Histories: unknown", "100 cells", "primary: mean 105, sample SD 5.02519",
+        "scatter-to-primary ratio 0.380952, scatter fraction 0.275862", "10000 cells",
+        "scatter-to-primary ratio 0.286667"})
+    EXPECT_NE(text.out.find(part), std::string::npos) << part << "\n" << text.out;
+}
+
+std::vector<double> CsvLine(const std::string& text, int line) {
+  std::istringstream in(text);
+  std::string row;
+  for (int k = 0; k <= line; ++k) std::getline(in, row);
+  std::vector<double> values;
+  std::istringstream fields(row);
+  for (std::string field; std::getline(fields, field, ',');) values.push_back(std::stod(field));
+  return values;
+}
+
+TEST(Lumiresult, ProfilesAveragedOverTheBand) {
+  const fs::path dir = DirectoryWithResult();
+  const Outcome row = Lumiresult(dir, {"--profile", "row", "75", "--width", "3"});
+  ASSERT_EQ(row.status, 0) << row.err;
+  EXPECT_EQ(row.out.substr(0, row.out.find('\n')), "position_cm,primary_keV,scattered_keV,all_keV");
+  EXPECT_EQ(std::count(row.out.begin(), row.out.end(), '\n'), 151);
+  // i = 75 over rows 74..76: primary 110, 100, 110.
+  const std::vector<double> centre = CsvLine(row.out, 75);
+  ASSERT_EQ(centre.size(), 4u);
+  EXPECT_DOUBLE_EQ(centre[0], 14.9);
+  EXPECT_DOUBLE_EQ(centre[1], 320.0 / 3);
+  EXPECT_DOUBLE_EQ(centre[2], 40);
+  EXPECT_DOUBLE_EQ(centre[3], 440.0 / 3);
+  EXPECT_EQ(CsvLine(row.out, 10), (std::vector<double>{1.9, 0, 30, 30}));
+
+  // Column 26 with width 5 at the field edge: columns 24..28, two of them without primary.
+  const Outcome column = Lumiresult(dir, {"--profile", "column", "26", "--width", "5"});
+  ASSERT_EQ(column.status, 0) << column.err;
+  EXPECT_DOUBLE_EQ(CsvLine(column.out, 50)[1],
+                   (100 + 110 + 100) / 5.0);  // j = 50: i + j even at 26
+  // Row 1 with width 11 is cut to rows 1..6, all outside the field.
+  const Outcome edge = Lumiresult(dir, {"--profile", "row", "1", "--width", "11"});
+  EXPECT_EQ(CsvLine(edge.out, 75), (std::vector<double>{14.9, 0, 30, 30}));
+}
+
+TEST(Lumiresult, CsvFilesHoldTheValuesAsRead) {
+  const fs::path dir = DirectoryWithResult();
+  const Outcome o = Lumiresult(dir, {"--csv-dir", "out/new", "--json"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const std::string primary = ReadText(dir / "out/new" / "primary.csv");
+  EXPECT_EQ(std::count(primary.begin(), primary.end(), '\n'), 150);
+  std::vector<double> row26(150, 0);
+  for (int i = 26; i <= 125; ++i) row26[i - 1] = Known(1, i, 26);
+  EXPECT_EQ(CsvLine("\n" + primary, 26), row26);
+  EXPECT_EQ(CsvLine("\n" + ReadText(dir / "out/new" / "scattered.csv"), 75)[74], 40);
+  EXPECT_EQ(CsvLine("\n" + ReadText(dir / "out/new" / "all.csv"), 75)[74], 140);  // (75 + 75) even
+}
+
+TEST(Lumiresult, PngGreyLevelsOnTheCommonOrOwnScale) {
+  const fs::path dir = DirectoryWithResult();
+  const struct {
+    std::vector<std::string> args;
+    int zoom;
+    int grey100, grey110, greyOutside;  // cells (26, 26), (27, 26), (1, 1)
+  } cases[] = {
+      // Common maximum 150: 255 - 255 * 100/150 = 85, 255 - 187 = 68.
+      {{"--png", "p.png", "--kind", "primary"}, 1, 85, 68, 255},
+      // Own maximum 110: 255 - 231.82 = 23.
+      {{"--png", "p.png", "--kind", "primary", "--scale", "own", "--zoom", "3"}, 3, 23, 0, 255},
+      // All photons, default: 130 and 140 of 150; 30 of 150 outside is 204.
+      {{"--png", "p.png"}, 1, 34, 17, 204},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = Lumiresult(dir, c.args);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const QImage png(QString::fromStdString((dir / "p.png").string()));
+    ASSERT_EQ(png.width(), 150 * c.zoom);
+    ASSERT_EQ(png.height(), 150 * c.zoom);
+    const int z = c.zoom;
+    EXPECT_EQ(qGray(png.pixel(25 * z, 25 * z)), c.grey100);
+    EXPECT_EQ(qGray(png.pixel(26 * z + z - 1, 25 * z + z - 1)), c.grey110);
+    EXPECT_EQ(qGray(png.pixel(0, 0)), c.greyOutside);
+    fs::remove(dir / "p.png");
+  }
+}
+
+TEST(Lumiresult, BadOptionsExitTwoAndWriteNothing) {
+  const fs::path dir = DirectoryWithResult();
+  const std::vector<std::string> cases[] = {
+      {"--frobnicate"},
+      {"--roi"},
+      {"--roi", "15,15,2"},
+      {"--roi", "15,15,-1,2"},
+      {"--profile", "diagonal", "3"},
+      {"--profile", "row", "151"},
+      {"--profile", "row", "0"},
+      {"--profile", "row"},
+      {"--profile", "row", "5", "--width", "4"},
+      {"--width", "3"},
+      {"--kind", "primary"},
+      {"--png", "p.png", "--kind", "bones"},
+      {"--png", "p.png", "--scale", "log"},
+      {"--png", "p.png", "--zoom", "0"},
+      {"--png", "p.png", "--zoom", "2x"},
+      {"--json", "--profile", "row", "3"},
+      {"Result.dat", "other.dat"},
+  };
+  for (const auto& args : cases) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--csv-dir", "out"});
+    const Outcome o = Lumiresult(dir, all);
+    EXPECT_EQ(o.status, 2) << all[0] << " " << (all.size() > 1 ? all[1] : "");
+    EXPECT_NE(o.err.find("lumiresult: "), std::string::npos);
+    EXPECT_EQ(o.out, "");
+  }
+  EXPECT_FALSE(fs::exists(dir / "out"));
+  EXPECT_FALSE(fs::exists(dir / "p.png"));
+}
+
+TEST(Lumiresult, UnreadableResultNamesFileAndItem) {
+  const fs::path dir = lumora::test::ScratchDirectory();
+  std::string text = fixture::EngineLayout(Known);
+  const struct {
+    const char* name;
+    std::string content;
+    const char* errorPart;
+  } cases[] = {
+      {"short.dat", text.substr(0, text.size() / 2), "short.dat"},
+      {"bad.dat", text.replace(text.find(".300E+02"), 8, ".3x0E+02"), "bad.dat"},
+  };
+  for (const auto& c : cases) {
+    WriteText(dir / c.name, c.content);
+    const Outcome o = Lumiresult(dir, {c.name, "--csv-dir", "out", "--png", "p.png"});
+    EXPECT_EQ(o.status, 1) << c.name;
+    EXPECT_NE(o.err.find(c.errorPart), std::string::npos) << o.err;
+    EXPECT_EQ(o.out, "");
+  }
+  const Outcome missing = Lumiresult(dir, {});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("Result.dat"), std::string::npos) << missing.err;
+  EXPECT_FALSE(fs::exists(dir / "out"));
+  EXPECT_FALSE(fs::exists(dir / "p.png"));
+}
+
+TEST(Lumiresult, UnwritableOutputFailsWithOne) {
+  const fs::path dir = DirectoryWithResult();
+  WriteText(dir / "taken", "a file where the directory should go");
+  const Outcome o = Lumiresult(dir, {"--csv-dir", "taken/csv"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_NE(o.err.find("taken/csv"), std::string::npos) << o.err;
+  EXPECT_EQ(o.out, "");
+}
+
+}  // namespace

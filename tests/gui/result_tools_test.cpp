@@ -1,0 +1,314 @@
+#include "result_tools.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "engine_launch.h"
+#include "file_dialogs.h"
+#include "image_statistics.h"
+#include "picture_maps.h"
+#include "result_csv.h"
+#include "result_fixture.h"
+#include "window_fixture.h"
+
+namespace {
+
+// Primary 100 + i, scattered 2 j, all their sum: every readout is known.
+double Ramp(int kind, int i, int j) {
+  return kind == 1 ? 100 + i : kind == 2 ? 2 * j : 100 + i + 2 * j;
+}
+
+class FixedDialogs : public FileDialogs {
+ public:
+  QString saveFileName(QWidget*, const QString&, const QString&, const QString&) override {
+    return answer;
+  }
+  QString directory(QWidget*, const QString&) override { return answer; }
+  QString answer;
+};
+
+class ResultToolsTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    form1->tools()->setFileDialogs(&dialogs);
+  }
+
+  void LoadRamp() {
+    WriteText("Result.dat", fixture::EngineLayout(Ramp));
+    on1("Command7")->setEnabled(true);
+    on1("Command7")->click();
+    ASSERT_TRUE(warner.texts.isEmpty()) << warner.texts.join('|').toStdString();
+  }
+
+  QAction* Action(const QString& menu, const QString& text) {
+    for (QAction* top : form1->menuBar()->actions()) {
+      if (top->text() != menu) continue;
+      for (QAction* action : top->menu()->actions())
+        if (action->text() == text) return action;
+    }
+    ADD_FAILURE() << menu.toStdString() << " / " << text.toStdString();
+    return nullptr;
+  }
+
+  PictureBox* Picture() { return on1<PictureBox>("Picture1"); }
+
+  void MouseAt(QEvent::Type type, QPoint pixel) {
+    QMouseEvent event(type, pixel, Picture()->mapToGlobal(pixel),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Picture(), &event);
+  }
+
+  QString StatusText(const char* name) { return form1->findChild<QLabel*>(name)->text(); }
+
+  FixedDialogs dialogs;
+};
+
+TEST_F(ResultToolsTest, MenusCarryTheirTextsAndResultActionsWaitForALoad) {
+  QStringList menus;
+  for (QAction* top : form1->menuBar()->actions()) menus << top->text();
+  EXPECT_EQ(menus, QStringList({"ファイル", "解析", "設定", "ヘルプ"}));
+  QStringList file;
+  for (QAction* a : form1->findChild<QMenu*>("fileMenu")->actions())
+    file << (a->isSeparator() ? QString("-") : a->text());
+  EXPECT_EQ(file, QStringList({"画像を保存...", "画像データを書き出す...", "-", "終了"}));
+
+  const std::pair<const char*, const char*> needResult[] = {{"ファイル", "画像を保存..."},
+                                                            {"ファイル", "画像データを書き出す..."},
+                                                            {"解析", "プロファイル..."},
+                                                            {"解析", "散乱線／一次線 比の画像"}};
+  for (auto [menu, text] : needResult) EXPECT_FALSE(Action(menu, text)->isEnabled()) << text;
+  EXPECT_TRUE(Action("ファイル", "終了")->isEnabled());
+  EXPECT_TRUE(Action("ヘルプ", "使い方")->isEnabled());
+  LoadRamp();
+  for (auto [menu, text] : needResult) EXPECT_TRUE(Action(menu, text)->isEnabled()) << text;
+  on1("Command5")->click();  // reset: load again first
+  for (auto [menu, text] : needResult) EXPECT_FALSE(Action(menu, text)->isEnabled()) << text;
+}
+
+TEST_F(ResultToolsTest, ExitFromTheMenuDeletesTheExchangeFilesAndTheRunRecord) {
+  for (const char* name : {"history.dat", "Result.dat", "P_Spectrum.dat", "Result.json"})
+    WriteText(name, "x");
+  QTimer::singleShot(0, [&] { Action("ファイル", "終了")->trigger(); });
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(99); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  for (const char* name : {"history.dat", "Result.dat", "P_Spectrum.dat", "Result.json"})
+    EXPECT_FALSE(Exists(name)) << name;
+}
+
+TEST_F(ResultToolsTest, EngineModeIsRememberedAndPassedToTheEngine) {
+  QAction* standard = Action("設定", "標準（1 スレッド・固定乱数列）");
+  QAction* parallel = Action("設定", "全コアで計算（再現可能な並列乱数）");
+  EXPECT_TRUE(standard->isChecked());
+  EXPECT_EQ(form1->tools()->engineArguments(), QStringList());
+  parallel->trigger();
+  EXPECT_FALSE(standard->isChecked());
+  EXPECT_EQ(form1->tools()->engineArguments(), QStringList({"--threads", "auto", "--seed", "1"}));
+
+  // The next start of the program finds the choice.
+  form1.reset();
+  form1 = std::make_unique<Form1>(module, warner);
+  EXPECT_TRUE(Action("設定", "全コアで計算（再現可能な並列乱数）")->isChecked());
+  Action("設定", "標準（1 スレッド・固定乱数列）")->trigger();
+  form1.reset();
+  form1 = std::make_unique<Form1>(module, warner);
+  EXPECT_EQ(form1->tools()->engineArguments(), QStringList());
+
+  // The options follow the engine on the terminal's command line.
+  WriteText("Lumicore-1", "#!/bin/sh\n");
+  std::filesystem::permissions("Lumicore-1", std::filesystem::perms::owner_all);
+  QProcessEnvironment environment;
+  environment.insert("PATH", "/usr/bin:/bin");
+  environment.insert("TERMINAL", "/bin/sh");
+  const EngineLaunch launch =
+      PlanEngineLaunch(QDir::currentPath(), "/nonexistent", environment, {"--threads", "auto"});
+  ASSERT_TRUE(launch.error.isEmpty()) << launch.error.toStdString();
+  EXPECT_EQ(launch.arguments.mid(launch.arguments.size() - 3),
+            QStringList({QDir::current().filePath("Lumicore-1"), "--threads", "auto"}));
+}
+
+TEST_F(ResultToolsTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded) {
+  LoadRamp();
+  EXPECT_TRUE(StatusText("loaded").startsWith("読み込み: Result.dat（"));
+  EXPECT_EQ(form1->findChild<QLabel*>("loaded")->toolTip(), QDir::current().filePath("Result.dat"));
+  EXPECT_TRUE(StatusText("loaded").contains("Result.json なし"));
+  EXPECT_FALSE(form1->tools()->legend->isVisibleTo(form1.get()));
+
+  MouseAt(QEvent::MouseMove, {40, 80});
+  EXPECT_EQ(StatusText("readout"), "");  // nothing drawn yet
+  on1("Command3")->click();
+  EXPECT_TRUE(form1->tools()->legend->isVisibleTo(form1.get()));
+  EXPECT_EQ(StatusText("legendText"), "黒 550 keV/セル　1 cm = 20 ピクセル");
+
+  // Pixel (40, 80) lies in cell (10, 20): 1.975 cm, 3.975 cm.
+  MouseAt(QEvent::MouseMove, {40, 80});
+  EXPECT_EQ(StatusText("readout"),
+            "x 1.975 cm, y 3.975 cm　セル (10, 20)　一次線 110　散乱線 40　全光子線 150 keV"
+            "　SPR(3×3) 0.364");
+  MouseAt(QEvent::MouseMove, {41, 0});  // row 0 belongs to no cell
+  EXPECT_EQ(StatusText("readout"), "");
+  MouseAt(QEvent::MouseMove, {1, 600});
+  EXPECT_TRUE(StatusText("readout").contains("セル (1, 150)"));
+
+  const struct {
+    const char* record;
+    const char* shown;
+  } records[] = {
+      {R"({"mode": "parallel", "threads": 2, "seed": 1,
+           "histories": {"nominal": 1e8, "simulated": 99999000}})",
+       "実行条件: モード 並列、スレッド 2、シード 1、ヒストリ 99999000"},
+      {R"({"mode": [], "other": 3})", "Result.json に実行条件がありません"},
+      {"{\"mode\": ", "Result.json を読めません"},
+      {"[1, 2]", "Result.json を読めません"},
+  };
+  for (const auto& r : records) {
+    WriteText("Result.json", r.record);
+    on1("Command7")->setEnabled(true);
+    on1("Command7")->click();
+    EXPECT_TRUE(StatusText("loaded").contains(r.shown)) << StatusText("loaded").toStdString();
+  }
+}
+
+TEST_F(ResultToolsTest, SprMapColoursEachCellAndKeepsTheOptionsMeaning) {
+  LoadRamp();
+  Action("解析", "散乱線／一次線 比の画像")->trigger();
+  EXPECT_EQ(form1->tools()->drawn(), ResultTools::Drawn::SprMap);
+  const std::vector<double> map = lumora::LocalSprMap(module.ImageData);
+  const double top = lumora::SprScaleTop(map);
+  for (auto [i, j] : {std::pair{10, 20}, {60, 60}, {100, 40}}) {
+    const lumora::Rgb c = lumora::SprColour(map[(j - 1) * 150 + (i - 1)], top);
+    EXPECT_EQ(Picture()->image().pixelColor(4 * i - 2, 4 * j - 2), QColor(c.r, c.g, c.b)) << i;
+  }
+  // The colour bar runs from the bottom colour up to the top colour.
+  const lumora::Rgb high = lumora::SprColour(top * 399 / 400, top),
+                    low = lumora::SprColour(top / 400, top);
+  EXPECT_EQ(Picture()->image().pixelColor(560, 101), QColor(high.r, high.g, high.b));
+  EXPECT_EQ(Picture()->image().pixelColor(560, 499), QColor(low.r, low.g, low.b));
+  on1("Command3")->click();  // 画像表示 draws the chosen grey image again
+  EXPECT_EQ(form1->tools()->drawn(), ResultTools::Drawn::Grey);
+  EXPECT_EQ(Picture()->image().pixelColor(4 * 60 - 2, 4 * 60 - 2).red(),
+            lumora::RenderGrey(module.ImageData, 3, module.ImageMax, 1).rgb[3 * (59 * 150 + 59)]);
+}
+
+TEST_F(ResultToolsTest, SavesWriteWhatIsShownAndAFailedSaveLosesNothing) {
+  LoadRamp();
+  on1("Command3")->click();
+  dialogs.answer = QDir::current().filePath("shown.png");
+  Action("ファイル", "画像を保存...")->trigger();
+  const QImage saved(dialogs.answer);
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+            Picture()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(saved.pixelColor(300, 100), QColor(255, 0, 0));  // the crosshair as shown
+
+  QDir().mkdir("csv");
+  dialogs.answer = QDir::current().filePath("csv");
+  Action("ファイル", "画像データを書き出す...")->trigger();
+  for (int kind = 1; kind <= 3; ++kind)
+    EXPECT_EQ(ReadText("csv/" + std::string(lumora::ImageCsvName(kind))),
+              lumora::FormatImageCsv(module.ImageData, kind));
+  EXPECT_EQ(ReadText("csv/scattered.csv").substr(0, 6), "2,2,2,");
+
+  // A save into a folder that does not exist warns and leaves the earlier file.
+  dialogs.answer = QDir::current().filePath("gone/shown.png");
+  Action("ファイル", "画像を保存...")->trigger();
+  ASSERT_EQ(warner.texts.size(), 1);
+  EXPECT_TRUE(warner.texts[0].contains("gone/shown.png")) << warner.texts[0].toStdString();
+  dialogs.answer = "";  // cancelled: nothing happens
+  Action("ファイル", "画像データを書き出す...")->trigger();
+  EXPECT_EQ(warner.texts.size(), 1);
+  EXPECT_TRUE(Exists("shown.png"));
+}
+
+double SeriesY(QChartView* view, int kind, int index) {
+  return static_cast<QLineSeries*>(view->chart()->series()[kind])->at(index).y();
+}
+
+TEST_F(ResultToolsTest, ProfileWindowFollowsTheClickWidthAndRoiSize) {
+  LoadRamp();
+  on1("Command3")->click();
+  Action("解析", "プロファイル...")->trigger();
+  ProfileWindow* window = form1->tools()->profileWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), "プロファイル");
+  EXPECT_EQ(window->pointX(), 15);
+  EXPECT_EQ(window->pointY(), 15);
+
+  // Default: 2 cm ROI around the centre, cells 71..80 as lumiresult's default.
+  auto cell = [&](int row) { return window->table->item(row, 0)->text(); };
+  EXPECT_EQ(cell(0), "175.5");  // primary mean
+  EXPECT_EQ(cell(1), QString::number(std::sqrt(825.0 / 99), 'f', 1));
+  EXPECT_EQ(cell(2), "151.0");
+  EXPECT_EQ(cell(6), QString::number(151 / 175.5, 'f', 4));
+  EXPECT_EQ(cell(7), QString::number(151 / 326.5, 'f', 4));
+  EXPECT_EQ(cell(8), "100");
+  const lumora::RegionStatistics field =
+      lumora::AnalyseRegion(module.ImageData, lumora::CellsInRectangle(lumora::FIELD_REGION));
+  EXPECT_TRUE(window->findChild<QLabel*>("fieldLabel")
+                  ->text()
+                  .contains(QString::number(field.ratios.spr, 'f', 4)));
+
+  const struct {
+    int roiIndex;
+    const char* cells;
+  } sizes[] = {{0, "36"}, {2, "400"}, {1, "100"}};  // 1, 4 and 2 cm; edges on centres count
+  for (const auto& s : sizes) {
+    window->roiChoice->setCurrentIndex(s.roiIndex);
+    EXPECT_EQ(cell(8), s.cells) << s.roiIndex;
+  }
+
+  // A click at pixel (201, 401) chooses the grid point (10, 20) cm: row j = 101, column i = 51.
+  MouseAt(QEvent::MouseButtonPress, {201, 401});
+  EXPECT_EQ(window->pointX(), 10);
+  EXPECT_EQ(window->pointY(), 20);
+  EXPECT_DOUBLE_EQ(SeriesY(window->rowChart, 1, 0), 202);     // scattered along row 101
+  EXPECT_DOUBLE_EQ(SeriesY(window->columnChart, 0, 0), 151);  // primary along column 51
+  EXPECT_EQ(cell(0), "150.5");                                // cells 46..55
+
+  // Widths: near the top edge the band is cut to the rows that exist.
+  MouseAt(QEvent::MouseButtonPress, {201, 2});
+  const struct {
+    int index;
+    double scattered;  // mean of 2 j over the band around row 1
+  } widths[] = {{0, 2}, {1, 3}, {2, 4}, {3, 7}};
+  for (const auto& w : widths) {
+    window->widthChoice->setCurrentIndex(w.index);
+    EXPECT_DOUBLE_EQ(SeriesY(window->rowChart, 1, 10), w.scattered) << w.index;
+  }
+
+  dialogs.answer = QDir::current().filePath("profile.csv");
+  window->saveCsv->click();
+  const std::string csv = ReadText("profile.csv");
+  EXPECT_EQ(csv.substr(0, csv.find('\n')),
+            "position_cm,row_primary_keV,row_scattered_keV,row_all_keV,"
+            "column_primary_keV,column_scattered_keV,column_all_keV");
+  EXPECT_NE(csv.find("\n0.1,101,7,108,"), std::string::npos) << csv.substr(0, 200);
+  dialogs.answer = QDir::current().filePath("plot.png");
+  window->savePlot->click();
+  EXPECT_FALSE(QImage(dialogs.answer).isNull());
+  EXPECT_TRUE(warner.texts.isEmpty());
+}
+
+TEST_F(ResultToolsTest, HelpShowsTheGuideAndAboutWithoutBlocking) {
+  Action("ヘルプ", "使い方")->trigger();
+  auto* guide = form1->findChild<QMessageBox*>("guideBox");
+  ASSERT_NE(guide, nullptr);
+  EXPECT_TRUE(guide->text().contains("lumiresult"));
+  Action("ヘルプ", "Lumora について")->trigger();
+  auto* about = form1->findChild<QMessageBox*>("aboutBox");
+  ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(about->text().contains("Lumora 1.0"));
+  EXPECT_TRUE(about->text().contains("LICENSE"));
+}
+
+}  // namespace

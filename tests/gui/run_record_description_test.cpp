@@ -1,0 +1,72 @@
+// The main window's description of Result.json, read from records as the
+// engine writes them (its own record formatter) and from damaged ones.
+#include "run_record_description.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "run_record.h"
+
+namespace {
+
+lumora::RunRecord EngineRecord() {
+  lumora::RunRecord r;
+  r.version = "1.2.0";
+  r.mode = "exact";
+  r.nominal_histories = 1.0e7;
+  r.simulated_histories = 9999000;
+  r.inputs = {{"Water.mix", std::string(64, 'a')}, {"history.dat", std::string(64, 'b')}};
+  r.start_time = "2024-05-01T10:00:00+0900";
+  r.end_time = "2024-05-01T10:01:40+0900";
+  r.wall_seconds = 100.25;
+  r.batches.at(3, 3, lumora::CENTRE_20CM) = 1 << 22;
+  return r;
+}
+
+TEST(RunRecordDescription, ReadsTheRecordsTheEngineWrites) {
+  const struct {
+    const char* name;
+    std::optional<std::uint64_t> seed;
+    int threads, ranks;
+    const char* shown;
+  } cases[] = {
+      {"exact", std::nullopt, 1, 1,
+       "実行条件: モード 標準、スレッド 1、プロセス 1、ヒストリ 9999000、版 1.2.0"},
+      {"parallel", 1, 2, 1,
+       "実行条件: モード 並列、スレッド 2、プロセス 1、シード 1、ヒストリ 9999000、版 1.2.0"},
+      // seeds beyond the doubles' whole numbers keep every digit
+      {"parallel", std::numeric_limits<std::uint64_t>::max(), 32, 4,
+       "実行条件: モード 並列、スレッド 32、プロセス 4、シード 18446744073709551615、"
+       "ヒストリ 9999000、版 1.2.0"},
+      {"parallel", 9007199254740993, 2, 2,
+       "実行条件: モード 並列、スレッド 2、プロセス 2、シード 9007199254740993、"
+       "ヒストリ 9999000、版 1.2.0"},
+  };
+  for (const auto& c : cases) {
+    lumora::RunRecord r = EngineRecord();
+    r.mode = c.name;
+    r.seed = c.seed;
+    r.threads = c.threads;
+    r.ranks = c.ranks;
+    const std::string json = lumora::format_run_record(r);
+    EXPECT_EQ(DescribeRunRecord(QByteArray::fromStdString(json)).toStdString(), c.shown) << json;
+  }
+}
+
+TEST(RunRecordDescription, LeavesOutWhatIsMissingOrUnusable) {
+  const struct {
+    const char* json;
+    const char* shown;
+  } cases[] = {
+      {R"({"mode": "later", "seed": null, "histories": 5, "threads": "2"})",
+       "実行条件: モード later"},
+      {R"({"histories": {"nominal": 1e8}, "ranks": 1.5})", "実行条件: プロセス 1.5"},
+      {R"({"mode": "a\nb", "version": 3})", "実行条件: モード a b"},
+      {R"({"histories": [], "other": 3})", "Result.json に実行条件がありません"},
+      {"{\"mode\": ", "Result.json を読めません（記録が壊れています）"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DescribeRunRecord(c.json).toStdString(), c.shown) << c.json;
+}
+
+}  // namespace
