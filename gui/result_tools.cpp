@@ -20,6 +20,7 @@
 
 #include "cell_region.h"
 #include "exchange_files.h"
+#include "formats/whole_file.h"
 #include "image_statistics.h"
 #include "module1.h"
 #include "picture_box.h"
@@ -28,12 +29,12 @@
 #include "run_record_description.h"
 #include "spr_picture.h"
 #include "warnings.h"
-#include "formats/whole_file.h"
 
 namespace {
 
 const char MODE_KEY[] = "engine/mode";
 const char PARALLEL_MODE[] = "parallel";
+const char FORCED_MODE[] = "forced";
 constexpr double PIXELS_PER_CM = 20;
 
 const char GUIDE[] =
@@ -49,6 +50,7 @@ const char GUIDE[] =
     "「散乱線／一次線 比の画像」は SPR をカラーで表示します。<br>"
     "<b>保存</b>: 「ファイル」から表示中の画像を PNG で、三つの画像データを CSV で保存できます。"
     "<br><b>設定</b>: 「全コアで計算」を選ぶと、全コアを使う再現可能な並列乱数で計算します。"
+    "「強制検出」は一次線画像を乱数なしで計算し、散乱線画像を強制検出で求めます。"
     "<br>コマンドラインでは lumiresult で同じ数値を得られます（lumiresult --help）。";
 
 QString Number(double value, int digits) {
@@ -146,14 +148,21 @@ void ResultTools::createMenus() {
   auto* modes = new QActionGroup(settings);
   QAction* standard = settings->addAction("標準（1 スレッド・固定乱数列）");
   parallelMode_ = settings->addAction("全コアで計算（再現可能な並列乱数）");
-  for (QAction* mode : {standard, parallelMode_}) {
+  forcedMode_ = settings->addAction("強制検出（高速・低ノイズ）");
+  for (QAction* mode : {standard, parallelMode_, forcedMode_}) {
     mode->setCheckable(true);
     modes->addAction(mode);
   }
-  const bool parallel = QSettings().value(MODE_KEY).toString() == PARALLEL_MODE;
-  (parallel ? parallelMode_ : standard)->setChecked(true);
-  connect(parallelMode_, &QAction::toggled, this,
-          [](bool on) { QSettings().setValue(MODE_KEY, on ? PARALLEL_MODE : "standard"); });
+  const QString remembered = QSettings().value(MODE_KEY).toString();
+  (remembered == PARALLEL_MODE ? parallelMode_
+   : remembered == FORCED_MODE ? forcedMode_
+                               : standard)
+      ->setChecked(true);
+  connect(modes, &QActionGroup::triggered, this, [this](QAction* mode) {
+    QSettings().setValue(MODE_KEY, mode == parallelMode_ ? PARALLEL_MODE
+                                   : mode == forcedMode_ ? FORCED_MODE
+                                                         : "standard");
+  });
 
   QMenu* help = bar->addMenu("ヘルプ");
   help->setObjectName("helpMenu");
@@ -162,6 +171,8 @@ void ResultTools::createMenus() {
 }
 
 QStringList ResultTools::engineArguments() const {
+  if (forcedMode_->isChecked())
+    return {"--threads", "auto", "--seed", "1", "--estimator", "forced"};
   if (!parallelMode_->isChecked()) return {};
   return {"--threads", "auto", "--seed", "1"};
 }

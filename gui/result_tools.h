@@ -77,6 +77,7 @@ class ResultTools : public QObject {
   FileDialogs* dialogs_ = &desktopDialogs_;
   QList<QAction*> resultActions_;
   QAction* parallelMode_ = nullptr;
+  QAction* forcedMode_ = nullptr;
   QPointer<ProfileWindow> profile_;
   Drawn drawn_ = Drawn::Nothing;
 };

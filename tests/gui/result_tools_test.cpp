@@ -119,6 +119,13 @@ TEST_F(ResultToolsTest, EngineModeIsRememberedAndPassedToTheEngine) {
   form1.reset();
   form1 = std::make_unique<Form1>(module, warner);
   EXPECT_TRUE(Action("設定", "全コアで計算（再現可能な並列乱数）")->isChecked());
+  Action("設定", "強制検出（高速・低ノイズ）")->trigger();
+  EXPECT_FALSE(Action("設定", "全コアで計算（再現可能な並列乱数）")->isChecked());
+  EXPECT_EQ(form1->tools()->engineArguments(),
+            QStringList({"--threads", "auto", "--seed", "1", "--estimator", "forced"}));
+  form1.reset();
+  form1 = std::make_unique<Form1>(module, warner);
+  EXPECT_TRUE(Action("設定", "強制検出（高速・低ノイズ）")->isChecked());
   Action("設定", "標準（1 スレッド・固定乱数列）")->trigger();
   form1.reset();
   form1 = std::make_unique<Form1>(module, warner);
