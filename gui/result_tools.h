@@ -33,7 +33,8 @@ class ResultTools : public QObject {
   void setFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
 
   // The options the engine is started with in the chosen mode: none in the
-  // standard mode, the reproducible parallel mode over all cores otherwise.
+  // standard mode, the reproducible parallel mode over all cores otherwise, with
+  // the forced-detection estimator in the forced mode.
   QStringList engineArguments() const;
 
   // Form1 reports its steps: a result was loaded from `file` (the result
