@@ -199,7 +199,7 @@ void run_forced_history(G& gen, const PhysicsTables& tables, const ForcedTables&
   ForcedContext<G> context{gen, forced, batch, tally};
   const ScatterHook hook{&on_scatter<G>, &context};
   const std::optional<PhotonState> exit = follow_photon(gen, tables, start, &hook);
-  if (!exit || exit->image_kind != 2) return;
+  if (!exit || exit->image_kind != ImageKind::Scattered) return;
   if (!(static_cast<double>(tables.geometry.z_max) - exit->z < forced.settings.near_exit)) return;
   if (const std::optional<ExitPixel> px = exit_pixel(tables.geometry, *exit)) {
     tally.at(batch, LEVEL_COUNT - 1, px->ix - 1, px->iy - 1) += forced_units(exit->energy);

@@ -28,7 +28,7 @@ TEST(Arguments, ValidCommandLines) {
       {{"--estimator", "forced"}, false, 1, 1, false, Estimator::Forced},
       {{"--seed", "4", "--estimator=forced"}, false, 1, 4, false, Estimator::Forced},
       {{"--estimator", "forced", "--threads", "3"}, false, 3, 1, false, Estimator::Forced},
-      {{"--estimator", "forced", "--estimator", "analog"}, false, 1, 1, false},
+      {{"--estimator", "forced", "--estimator", "analog"}, false, 0, 1, false},
       {{"--estimator", "analog"}, false, 0, 1, false},
   };
   for (const Case& c : cases) {
