@@ -27,7 +27,6 @@ class ClusterSession {
 
  private:
   Cluster cluster_;
-  bool mpi_ = false;
 };
 
 // Adds `values` element by element over all processes into rank 0's copy (the

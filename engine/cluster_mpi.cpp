@@ -26,13 +26,14 @@ ClusterSession::ClusterSession(int& argc, char**& argv) {
   int provided = 0;
   // Worker threads never call MPI; the main thread alone does.
   MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
-  mpi_ = true;
   MPI_Comm_rank(MPI_COMM_WORLD, &cluster_.rank);
   MPI_Comm_size(MPI_COMM_WORLD, &cluster_.ranks);
 }
 
 ClusterSession::~ClusterSession() {
-  if (mpi_) MPI_Finalize();
+  int initialised = 0;  // only a process an MPI launcher started has MPI running
+  MPI_Initialized(&initialised);
+  if (initialised) MPI_Finalize();
 }
 
 void sum_to_rank_zero(const Cluster& cluster, std::vector<std::int64_t>& values) {
