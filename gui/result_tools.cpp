@@ -225,7 +225,7 @@ void ResultTools::saveImage() {
 void ResultTools::exportImageData() {
   const QString folder = dialogs_->directory(&window_, "画像データを書き出すフォルダ");
   if (folder.isEmpty()) return;
-  for (int kind = 1; kind <= lumora::IMAGE_KINDS; ++kind) {
+  for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS) {
     const std::string error =
         lumora::replace_file_whole(QDir(folder).filePath(lumora::ImageCsvName(kind)).toStdString(),
                                    lumora::FormatImageCsv(module_.ImageData, kind));
@@ -305,8 +305,8 @@ void ResultTools::showReadout(QPoint pixel) {
                        .arg(Number(cm.x(), 3), Number(cm.y(), 3))
                        .arg(i)
                        .arg(j)
-                       .arg(images(lumora::PRIMARY, i, j), 0, 'g', 6)
-                       .arg(images(lumora::SCATTERED, i, j), 0, 'g', 6)
-                       .arg(images(lumora::ALL_PHOTONS, i, j), 0, 'g', 6)
+                       .arg(images(lumora::ImageKind::Primary, i, j), 0, 'g', 6)
+                       .arg(images(lumora::ImageKind::Scattered, i, j), 0, 'g', 6)
+                       .arg(images(lumora::ImageKind::All, i, j), 0, 'g', 6)
                        .arg(Number(lumora::LocalSpr(images, i, j), 3)));
 }
