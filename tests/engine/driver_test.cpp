@@ -323,10 +323,11 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
   double primary_total = 0, scatter_total = 0;
   for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
     for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
-      EXPECT_NEAR(images(3, ix, iy), images(1, ix, iy) + images(2, ix, iy),
-                  1e-2 * images(3, ix, iy));
-      primary_total += images(1, ix, iy);
-      scatter_total += images(2, ix, iy);
+      EXPECT_NEAR(images(ImageKind::All, ix, iy),
+                  images(ImageKind::Primary, ix, iy) + images(ImageKind::Scattered, ix, iy),
+                  1e-2 * images(ImageKind::All, ix, iy));
+      primary_total += images(ImageKind::Primary, ix, iy);
+      scatter_total += images(ImageKind::Scattered, ix, iy);
     }
   }
   EXPECT_GT(primary_total, 0);
@@ -337,7 +338,8 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
   EXPECT_NE(ReadText(dir / "Result.dat"), result);
   for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
     for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
-      ASSERT_EQ(other(1, ix, iy), images(1, ix, iy)) << ix << ", " << iy;
+      ASSERT_EQ(other(ImageKind::Primary, ix, iy), images(ImageKind::Primary, ix, iy))
+          << ix << ", " << iy;
     }
   }
 }
