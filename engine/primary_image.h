@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "transport.h"
 #include "parallel_run.h"
 #include "pixel_image.h"
+#include "transport.h"
 
 namespace lumora {
 
