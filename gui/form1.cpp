@@ -176,7 +176,10 @@ void Form1::connectControls() {
   connect(Command7, &QPushButton::clicked, this, &Form1::loadResult);
   connect(Command3, &QPushButton::clicked, this, &Form1::showImage);
   connect(Command8, &QPushButton::clicked, this, &Form1::showSourceListing);
-  for (auto [option, kind] : {std::pair{Option1, 1}, {Option2, 2}, {Option3, 3}}) {
+  using lumora::ImageKind;
+  for (auto [option, kind] : {std::pair{Option1, ImageKind::Primary},
+                              {Option2, ImageKind::Scattered},
+                              {Option3, ImageKind::All}}) {
     connect(option, &QRadioButton::toggled, this, [this, kind = kind](bool checked) {
       if (checked) module_.ImageKind = kind;
     });
@@ -195,7 +198,7 @@ void Form1::startUp() {
   Combo1->setEditText(DEFAULT_HISTORIES);
   advance(lumora::RunEvent::StartUp);
   Option3->setChecked(true);
-  module_.ImageKind = 3;
+  module_.ImageKind = lumora::ImageKind::All;
   Picture1->cls();
 }
 

@@ -2,7 +2,7 @@
 
 #include "grey_level.h"
 
-QImage RenderImage(const lumora::ImageTable& images, int kind, double imageMax) {
+QImage RenderImage(const lumora::ImageTable& images, lumora::ImageKind kind, double imageMax) {
   QImage picture(IMAGE_PIXELS, IMAGE_PIXELS, QImage::Format_RGB32);
   picture.fill(Qt::white);
   for (int y = 1; y < IMAGE_PIXELS; ++y) {

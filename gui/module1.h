@@ -11,9 +11,9 @@ struct Module1 {
   lumora::AttenuationTable Mu;            // MuTungsten, MuAluminium, MuCopper (1/cm)
   lumora::SpectrumTables Tables;          // UnfilteredSpectrum and the accepted-to-be Spectrum
   lumora::TubeSettings SpectrumSettings;  // the exposure conditions of Tables.Spectrum
-  int ImageKind = 3;                      // image to draw: 1 primary, 2 scattered, 3 all photons
-  lumora::ImageTable ImageData;           // the three images of the last load (keV per cell)
-  double ImageMax = 0;                    // largest value of the three images, their common scale
+  lumora::ImageKind ImageKind = lumora::ImageKind::All;  // the image to draw
+  lumora::ImageTable ImageData;  // the three images of the last load (keV per cell)
+  double ImageMax = 0;           // largest value of the three images, their common scale
 };
 
 // Reads Mus2018.dat of the working directory into the attenuation tables.

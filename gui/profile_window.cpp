@@ -15,11 +15,11 @@
 #include <cmath>
 
 #include "file_dialogs.h"
+#include "formats/whole_file.h"
 #include "image_statistics.h"
 #include "png_file.h"
 #include "result_csv.h"
 #include "warnings.h"
-#include "formats/whole_file.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ const QColor SERIES_COLOURS[] = {QColor(0, 90, 200), QColor(220, 80, 0), QColor(
 QChartView* NewChart(const QString& title, const QString& axisTitle, QWidget* parent) {
   auto* chart = new QChart;
   chart->setTitle(title);
-  for (int kind = 0; kind < lumora::IMAGE_KINDS; ++kind) {
+  for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS) {
     auto* series = new QLineSeries;
-    series->setName(SERIES_NAMES[kind]);
-    series->setColor(SERIES_COLOURS[kind]);
+    series->setName(SERIES_NAMES[lumora::image_index(kind)]);
+    series->setColor(SERIES_COLOURS[lumora::image_index(kind)]);
     chart->addSeries(series);
   }
   auto* x = new QValueAxis;
@@ -61,13 +61,14 @@ QChartView* NewChart(const QString& title, const QString& axisTitle, QWidget* pa
 void Plot(QChartView* view, const std::vector<lumora::ProfilePoint>& profile) {
   double top = 0;
   const QList<QAbstractSeries*> series = view->chart()->series();
-  for (int kind = 0; kind < lumora::IMAGE_KINDS; ++kind) {
+  for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS) {
+    const int k = lumora::image_index(kind);
     QList<QPointF> points;
     for (const lumora::ProfilePoint& p : profile) {
-      points << QPointF(p.positionCm, p.keV[kind]);
-      top = std::max(top, p.keV[kind]);
+      points << QPointF(p.positionCm, p.keV[k]);
+      top = std::max(top, p.keV[k]);
     }
-    static_cast<QLineSeries*>(series[kind])->replace(points);
+    static_cast<QLineSeries*>(series[k])->replace(points);
   }
   auto* y = static_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).first());
   y->setRange(0, top > 0 ? top * 1.05 : 1);

@@ -20,6 +20,7 @@
 
 #include "cell_region.h"
 #include "exchange_files.h"
+#include "formats/whole_file.h"
 #include "image_statistics.h"
 #include "module1.h"
 #include "picture_box.h"
@@ -28,7 +29,6 @@
 #include "run_record_description.h"
 #include "spr_picture.h"
 #include "warnings.h"
-#include "formats/whole_file.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ void ResultTools::saveImage() {
 void ResultTools::exportImageData() {
   const QString folder = dialogs_->directory(&window_, "画像データを書き出すフォルダ");
   if (folder.isEmpty()) return;
-  for (int kind = 1; kind <= lumora::IMAGE_KINDS; ++kind) {
+  for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS) {
     const std::string error =
         lumora::replace_file_whole(QDir(folder).filePath(lumora::ImageCsvName(kind)).toStdString(),
                                    lumora::FormatImageCsv(module_.ImageData, kind));
@@ -294,8 +294,8 @@ void ResultTools::showReadout(QPoint pixel) {
                        .arg(Number(cm.x(), 3), Number(cm.y(), 3))
                        .arg(i)
                        .arg(j)
-                       .arg(images(lumora::PRIMARY, i, j), 0, 'g', 6)
-                       .arg(images(lumora::SCATTERED, i, j), 0, 'g', 6)
-                       .arg(images(lumora::ALL_PHOTONS, i, j), 0, 'g', 6)
+                       .arg(images(lumora::ImageKind::Primary, i, j), 0, 'g', 6)
+                       .arg(images(lumora::ImageKind::Scattered, i, j), 0, 'g', 6)
+                       .arg(images(lumora::ImageKind::All, i, j), 0, 'g', 6)
                        .arg(Number(lumora::LocalSpr(images, i, j), 3)));
 }

@@ -54,7 +54,7 @@ std::string LoadResultFile(const std::filesystem::path& file, ImageTable& images
       for (int i = 1; i <= IMAGE_SIZE; ++i) {
         std::optional<double> value = nextNumber();
         if (!value) return failure;
-        fresh(static_cast<int>(kind), i, j) = *value;
+        fresh(kind, i, j) = *value;
         if (*value > freshMax) freshMax = *value;
       }
     }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
 
-double Sum(const ImageTable& images, int kind, const CellRange& cells) {
+double Sum(const ImageTable& images, ImageKind kind, const CellRange& cells) {
   double sum = 0;
   for (int j = cells.jFirst; j <= cells.jLast; ++j)
     for (int i = cells.iFirst; i <= cells.iLast; ++i) sum += images(kind, i, j);
@@ -19,7 +19,12 @@ double Sum(const ImageTable& images, int kind, const CellRange& cells) {
 
 }  // namespace
 
-ImageSummary SummariseImage(const ImageTable& images, int kind) {
+const char* ImageKindName(ImageKind kind) {
+  static const char* const NAMES[] = {"primary", "scattered", "all"};
+  return NAMES[image_index(kind)];
+}
+
+ImageSummary SummariseImage(const ImageTable& images, ImageKind kind) {
   ImageSummary summary;
   for (int j = 1; j <= IMAGE_SIZE; ++j) {
     for (int i = 1; i <= IMAGE_SIZE; ++i) {
@@ -42,23 +47,27 @@ RegionStatistics AnalyseRegion(const ImageTable& images, const CellRange& cells)
   RegionStatistics stats;
   stats.cells = cells.cells();
   std::array<double, IMAGE_KINDS> sums{};
-  for (int kind = 1; kind <= IMAGE_KINDS; ++kind) {
-    sums[kind - 1] = Sum(images, kind, cells);
-    const double mean = stats.cells > 0 ? sums[kind - 1] / stats.cells : NOT_A_NUMBER;
+  for (const ImageKind kind : ALL_IMAGE_KINDS) {
+    const int k = image_index(kind);
+    sums[k] = Sum(images, kind, cells);
+    const double mean = stats.cells > 0 ? sums[k] / stats.cells : NOT_A_NUMBER;
     double squares = 0;
     for (int j = cells.jFirst; j <= cells.jLast; ++j)
       for (int i = cells.iFirst; i <= cells.iLast; ++i)
         squares += (images(kind, i, j) - mean) * (images(kind, i, j) - mean);
-    stats.meanKeV[kind - 1] = mean;
-    stats.sdKeV[kind - 1] = stats.cells > 1 ? std::sqrt(squares / (stats.cells - 1)) : NOT_A_NUMBER;
+    stats.meanKeV[k] = mean;
+    stats.sdKeV[k] = stats.cells > 1 ? std::sqrt(squares / (stats.cells - 1)) : NOT_A_NUMBER;
   }
-  stats.ratios = RatiosOf(sums[PRIMARY - 1], sums[SCATTERED - 1]);
+  stats.ratios =
+      RatiosOf(sums[image_index(ImageKind::Primary)], sums[image_index(ImageKind::Scattered)]);
   return stats;
 }
 
 double LocalSpr(const ImageTable& images, int i, int j) {
   const CellRange around = CellsAround(i, j, 1);
-  return RatiosOf(Sum(images, PRIMARY, around), Sum(images, SCATTERED, around)).spr;
+  return RatiosOf(Sum(images, ImageKind::Primary, around),
+                  Sum(images, ImageKind::Scattered, around))
+      .spr;
 }
 
 std::vector<ProfilePoint> Profile(const ImageTable& images, ProfileAxis axis, int line, int width) {
@@ -70,8 +79,9 @@ std::vector<ProfilePoint> Profile(const ImageTable& images, ProfileAxis axis, in
     point.positionCm = CellCentreCm(k);
     const CellRange band =
         axis == ProfileAxis::Row ? CellRange{k, k, first, last} : CellRange{first, last, k, k};
-    for (int kind = 1; kind <= IMAGE_KINDS; ++kind)
-      point.keV[kind - 1] = band.empty() ? NOT_A_NUMBER : Sum(images, kind, band) / band.cells();
+    for (const ImageKind kind : ALL_IMAGE_KINDS)
+      point.keV[image_index(kind)] =
+          band.empty() ? NOT_A_NUMBER : Sum(images, kind, band) / band.cells();
   }
   return points;
 }

@@ -8,10 +8,8 @@
 
 namespace lumora {
 
-// Image kinds as the image table numbers them.
-inline constexpr int PRIMARY = static_cast<int>(ImageKind::Primary);
-inline constexpr int SCATTERED = static_cast<int>(ImageKind::Scattered);
-inline constexpr int ALL_PHOTONS = static_cast<int>(ImageKind::All);
+// The short name of an image in reports and options: primary, scattered, all.
+const char* ImageKindName(ImageKind kind);
 
 // Sum and largest value of one image (keV per cell).
 struct ImageSummary {
@@ -19,7 +17,7 @@ struct ImageSummary {
   double maxKeV = 0;
 };
 
-ImageSummary SummariseImage(const ImageTable& images, int kind);
+ImageSummary SummariseImage(const ImageTable& images, ImageKind kind);
 
 // The scatter-to-primary ratio and the scatter fraction of summed energies:
 // SPR = S / P and SF = S / (P + S). NaN where the denominator is 0.
@@ -35,7 +33,7 @@ ScatterRatios RatiosOf(double primarySum, double scatteredSum);
 // the ratios of the summed primary and scattered energies.
 struct RegionStatistics {
   int cells = 0;
-  std::array<double, IMAGE_KINDS> meanKeV{};  // indexed kind - 1
+  std::array<double, IMAGE_KINDS> meanKeV{};  // indexed image_index(kind)
   std::array<double, IMAGE_KINDS> sdKeV{};
   ScatterRatios ratios;
 };
@@ -50,7 +48,7 @@ double LocalSpr(const ImageTable& images, int i, int j);
 // the mean of each image over the rows or columns averaged.
 struct ProfilePoint {
   double positionCm = 0;
-  std::array<double, IMAGE_KINDS> keV{};  // indexed kind - 1
+  std::array<double, IMAGE_KINDS> keV{};  // indexed image_index(kind)
 };
 
 enum class ProfileAxis { Row, Column };

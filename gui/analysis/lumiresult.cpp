@@ -2,6 +2,7 @@
 // totals, ROI statistics, the scatter-to-primary ratio, profiles, CSV and PNG
 // export, for teachers' reports and scripts.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -85,7 +86,7 @@ struct Options {
   std::optional<lumora::ProfileAxis> profileAxis;
   int profileLine = 0, profileWidth = 1;
   std::string csvDir, pngFile;
-  int pngKind = lumora::ALL_PHOTONS;
+  lumora::ImageKind pngKind = lumora::ImageKind::All;
   bool ownScale = false;
   int zoom = 1;
   std::string result = "Result.dat";
@@ -143,11 +144,12 @@ std::string ParseOptions(int argc, char** argv, Options& o, bool& help) {
       if (value.empty()) return "the value of --png is empty";
       o.pngFile = value;
     } else if (option == "--kind") {
-      const char* const kinds[] = {"primary", "scattered", "all"};
-      o.pngKind = 0;
-      for (int kind = 1; kind <= 3; ++kind)
-        if (value == kinds[kind - 1]) o.pngKind = kind;
-      if (o.pngKind == 0) return "--kind takes primary, scattered or all, not '" + value + "'";
+      const auto named = std::ranges::find_if(lumora::ALL_IMAGE_KINDS, [&](lumora::ImageKind kind) {
+        return value == lumora::ImageKindName(kind);
+      });
+      if (named == std::ranges::end(lumora::ALL_IMAGE_KINDS))
+        return "--kind takes primary, scattered or all, not '" + value + "'";
+      o.pngKind = *named;
       pngOnly = true;
     } else if (option == "--scale") {
       if (value != "common" && value != "own")
@@ -197,7 +199,7 @@ int main(int argc, char** argv) {
   }
   std::vector<std::pair<std::filesystem::path, std::string>> files;
   if (!o.csvDir.empty())
-    for (int kind = 1; kind <= lumora::IMAGE_KINDS; ++kind)
+    for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS)
       files.emplace_back(std::filesystem::path(o.csvDir) / lumora::ImageCsvName(kind),
                          lumora::FormatImageCsv(images, kind));
   QImage png;

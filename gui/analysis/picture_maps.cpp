@@ -9,7 +9,7 @@
 
 namespace lumora {
 
-RgbRaster RenderGrey(const ImageTable& images, int kind, double imageMax, int zoom) {
+RgbRaster RenderGrey(const ImageTable& images, ImageKind kind, double imageMax, int zoom) {
   RgbRaster raster{IMAGE_SIZE * zoom, IMAGE_SIZE * zoom, {}};
   raster.rgb.resize(3 * static_cast<size_t>(raster.width) * raster.height);
   for (int j = 1; j <= IMAGE_SIZE; ++j) {
@@ -22,10 +22,13 @@ RgbRaster RenderGrey(const ImageTable& images, int kind, double imageMax, int zo
   return raster;
 }
 
-double ImageMaximum(const ImageTable& images, int kind) {
-  if (kind != 0) return SummariseImage(images, kind).maxKeV;
+double ImageMaximum(const ImageTable& images, ImageKind kind) {
+  return SummariseImage(images, kind).maxKeV;
+}
+
+double ImageMaximum(const ImageTable& images) {
   double top = 0;
-  for (int k = 1; k <= IMAGE_KINDS; ++k) top = std::max(top, SummariseImage(images, k).maxKeV);
+  for (const ImageKind kind : ALL_IMAGE_KINDS) top = std::max(top, ImageMaximum(images, kind));
   return top;
 }
 

@@ -21,10 +21,11 @@ struct RgbRaster {
 
 // Image `kind` in the grey levels of the window (GreyLevel on the scale
 // `imageMax`), cell (i, j) filling zoom x zoom pixels with row j = 1 at the top.
-RgbRaster RenderGrey(const ImageTable& images, int kind, double imageMax, int zoom);
+RgbRaster RenderGrey(const ImageTable& images, ImageKind kind, double imageMax, int zoom);
 
-// The largest value of one image or, for kind 0, of all three.
-double ImageMaximum(const ImageTable& images, int kind);
+// The largest value of one image, and of all three.
+double ImageMaximum(const ImageTable& images, ImageKind kind);
+double ImageMaximum(const ImageTable& images);
 
 // The local SPR (3 x 3 cells) of every cell, indexed (j - 1) * 150 + (i - 1).
 std::vector<double> LocalSprMap(const ImageTable& images);

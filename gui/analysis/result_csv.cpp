@@ -12,7 +12,7 @@ std::string ShortestNumber(double value) {
   return std::string(text, ec == std::errc() ? end : text);
 }
 
-std::string FormatImageCsv(const ImageTable& images, int kind) {
+std::string FormatImageCsv(const ImageTable& images, ImageKind kind) {
   std::string text;
   text.reserve(IMAGE_CELLS * 8);
   for (int j = 1; j <= IMAGE_SIZE; ++j) {
@@ -57,9 +57,9 @@ std::string FormatProfilePairCsv(const std::vector<ProfilePoint>& row,
   return text;
 }
 
-const char* ImageCsvName(int kind) {
+const char* ImageCsvName(ImageKind kind) {
   static const char* const NAMES[] = {"primary.csv", "scattered.csv", "all.csv"};
-  return NAMES[kind - 1];
+  return NAMES[image_index(kind)];
 }
 
 }  // namespace lumora

@@ -12,7 +12,7 @@ std::string ShortestNumber(double value);
 
 // One image as CSV: 150 lines (j = 1..150) of 150 values (i = 1..150), the
 // values as read, lines ending LF.
-std::string FormatImageCsv(const ImageTable& images, int kind);
+std::string FormatImageCsv(const ImageTable& images, ImageKind kind);
 
 // A profile as CSV under the header position_cm,primary_keV,scattered_keV,all_keV.
 std::string FormatProfileCsv(const std::vector<ProfilePoint>& profile);
@@ -23,6 +23,6 @@ std::string FormatProfilePairCsv(const std::vector<ProfilePoint>& row,
                                  const std::vector<ProfilePoint>& column);
 
 // The CSV file names of the three images: primary.csv, scattered.csv, all.csv.
-const char* ImageCsvName(int kind);
+const char* ImageCsvName(ImageKind kind);
 
 }  // namespace lumora

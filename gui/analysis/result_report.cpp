@@ -11,8 +11,6 @@ namespace lumora {
 
 namespace {
 
-const char* const KIND_NAMES[] = {"primary", "scattered", "all"};
-
 std::string JsonNumber(double value) {
   return std::isfinite(value) ? ShortestNumber(value) : "null";
 }
@@ -35,8 +33,8 @@ ResultReport AnalyseResult(const ImageTable& images, const Rectangle& roi,
                            std::optional<double> histories) {
   ResultReport report;
   report.histories = histories;
-  for (int kind = 1; kind <= IMAGE_KINDS; ++kind)
-    report.images[kind - 1] = SummariseImage(images, kind);
+  for (const ImageKind kind : ALL_IMAGE_KINDS)
+    report.images[image_index(kind)] = SummariseImage(images, kind);
   report.roi = roi;
   report.roiStatistics = AnalyseRegion(images, CellsInRectangle(roi));
   report.fieldStatistics = AnalyseRegion(images, CellsInRectangle(FIELD_REGION));
@@ -57,19 +55,24 @@ std::string FormatReportJson(const ResultReport& r) {
   std::ostringstream out;
   out << "{\n  \"histories\": " << (r.histories ? JsonNumber(*r.histories) : "null") << ",\n";
   out << "  \"images\": {\n";
-  for (int k = 0; k < IMAGE_KINDS; ++k)
-    out << "    \"" << KIND_NAMES[k] << "\": {\"total_keV\": " << JsonNumber(r.images[k].totalKeV)
+  for (const ImageKind kind : ALL_IMAGE_KINDS) {
+    const int k = image_index(kind);
+    out << "    \"" << ImageKindName(kind)
+        << "\": {\"total_keV\": " << JsonNumber(r.images[k].totalKeV)
         << ", \"max_keV\": " << JsonNumber(r.images[k].maxKeV) << "}"
         << (k + 1 < IMAGE_KINDS ? ",\n" : "\n");
+  }
   out << "  },\n  \"roi\": {\n";
   out << "    \"x_cm\": " << JsonNumber(r.roi.x) << ", \"y_cm\": " << JsonNumber(r.roi.y)
       << ", \"width_cm\": " << JsonNumber(r.roi.width)
       << ", \"height_cm\": " << JsonNumber(r.roi.height) << ", \"cells\": " << r.roiStatistics.cells
       << ",\n";
-  for (int k = 0; k < IMAGE_KINDS; ++k)
-    out << "    \"" << KIND_NAMES[k]
+  for (const ImageKind kind : ALL_IMAGE_KINDS) {
+    const int k = image_index(kind);
+    out << "    \"" << ImageKindName(kind)
         << "\": {\"mean_keV\": " << JsonNumber(r.roiStatistics.meanKeV[k])
         << ", \"sd_keV\": " << JsonNumber(r.roiStatistics.sdKeV[k]) << "},\n";
+  }
   out << "    " << JsonRatios(r.roiStatistics) << "\n  },\n";
   out << "  \"field\": {\"cells\": " << r.fieldStatistics.cells << ", "
       << JsonRatios(r.fieldStatistics) << "}\n}\n";
@@ -80,18 +83,21 @@ std::string FormatReportText(const ResultReport& r) {
   std::ostringstream out;
   out << "Histories: " << (r.histories ? TextNumber(*r.histories) : "unknown (no history.dat)")
       << "\n\nImage        total (keV)     max (keV per cell)\n";
-  for (int k = 0; k < IMAGE_KINDS; ++k) {
+  for (const ImageKind kind : ALL_IMAGE_KINDS) {
+    const int k = image_index(kind);
     char line[128];
-    std::snprintf(line, sizeof line, "%-12s %-15s %s\n", KIND_NAMES[k],
+    std::snprintf(line, sizeof line, "%-12s %-15s %s\n", ImageKindName(kind),
                   TextNumber(r.images[k].totalKeV).c_str(), TextNumber(r.images[k].maxKeV).c_str());
     out << line;
   }
   out << "\nROI centred at (" << TextNumber(r.roi.x) << ", " << TextNumber(r.roi.y) << ") cm, "
       << TextNumber(r.roi.width) << " x " << TextNumber(r.roi.height) << " cm, "
       << r.roiStatistics.cells << " cells (keV per cell)\n";
-  for (int k = 0; k < IMAGE_KINDS; ++k)
-    out << "  " << KIND_NAMES[k] << ": mean " << TextNumber(r.roiStatistics.meanKeV[k])
+  for (const ImageKind kind : ALL_IMAGE_KINDS) {
+    const int k = image_index(kind);
+    out << "  " << ImageKindName(kind) << ": mean " << TextNumber(r.roiStatistics.meanKeV[k])
         << ", sample SD " << TextNumber(r.roiStatistics.sdKeV[k]) << "\n";
+  }
   out << "  scatter-to-primary ratio " << TextNumber(r.roiStatistics.ratios.spr)
       << ", scatter fraction " << TextNumber(r.roiStatistics.ratios.scatterFraction) << "\n";
   out << "\nField 20 x 20 cm at the centre, " << r.fieldStatistics.cells << " cells\n"

@@ -99,9 +99,9 @@ ImageTable Ramp() {
   ImageTable images;
   for (int j = 1; j <= IMAGE_SIZE; ++j)
     for (int i = 1; i <= IMAGE_SIZE; ++i) {
-      images(1, i, j) = 100 + i;
-      images(2, i, j) = 2 * j;
-      images(3, i, j) = 100 + i + 2 * j;
+      images(ImageKind::Primary, i, j) = 100 + i;
+      images(ImageKind::Scattered, i, j) = 2 * j;
+      images(ImageKind::All, i, j) = 100 + i + 2 * j;
     }
   return images;
 }
@@ -165,10 +165,10 @@ TEST(Profile, AveragesTheBandAndCutsItAtTheEdge) {
 
 TEST(Csv, ImagesAsReadAndProfilesWithHeader) {
   ImageTable images;
-  images(2, 1, 1) = 0.123;
-  images(2, 150, 1) = 1.5e+12;
-  images(2, 2, 150) = 12.3;
-  const std::string csv = FormatImageCsv(images, 2);
+  images(ImageKind::Scattered, 1, 1) = 0.123;
+  images(ImageKind::Scattered, 150, 1) = 1.5e+12;
+  images(ImageKind::Scattered, 2, 150) = 12.3;
+  const std::string csv = FormatImageCsv(images, ImageKind::Scattered);
   EXPECT_EQ(csv.substr(0, 8), "0.123,0,");
   const size_t firstEnd = csv.find('\n');
   EXPECT_EQ(csv.substr(firstEnd - 9, 10), "0,1.5e+12\n");
@@ -186,10 +186,10 @@ TEST(Csv, ImagesAsReadAndProfilesWithHeader) {
 
 TEST(RenderGrey, WindowGreysZoomedWithRowOneOnTop) {
   ImageTable images;
-  images(1, 1, 1) = 100;  // half of 200: 127.5 rounds to the even 128
-  images(1, 2, 1) = 200;
-  images(1, 1, 2) = 50;
-  const RgbRaster raster = RenderGrey(images, 1, 200, 2);
+  images(ImageKind::Primary, 1, 1) = 100;  // half of 200: 127.5 rounds to the even 128
+  images(ImageKind::Primary, 2, 1) = 200;
+  images(ImageKind::Primary, 1, 2) = 50;
+  const RgbRaster raster = RenderGrey(images, ImageKind::Primary, 200, 2);
   ASSERT_EQ(raster.width, 300);
   auto grey = [&](int x, int y) { return raster.rgb[3 * (y * raster.width + x)]; };
   EXPECT_EQ(grey(0, 0), 128);
@@ -197,14 +197,14 @@ TEST(RenderGrey, WindowGreysZoomedWithRowOneOnTop) {
   EXPECT_EQ(grey(2, 0), 0);
   EXPECT_EQ(grey(0, 2), 191);  // 255 - 63.75 = 191.25
   EXPECT_EQ(grey(4, 4), 255);
-  EXPECT_EQ(ImageMaximum(images, 1), 200);
-  EXPECT_EQ(ImageMaximum(images, 2), 0);
-  EXPECT_EQ(ImageMaximum(images, 0), 200);
+  EXPECT_EQ(ImageMaximum(images, ImageKind::Primary), 200);
+  EXPECT_EQ(ImageMaximum(images, ImageKind::Scattered), 0);
+  EXPECT_EQ(ImageMaximum(images), 200);
 }
 
 TEST(SprMap, ScaleFromTheFieldAndColoursInOrder) {
   ImageTable images = Ramp();
-  images(2, 1, 1) = 1e6;  // outside the field: does not stretch the scale
+  images(ImageKind::Scattered, 1, 1) = 1e6;  // outside the field: does not stretch the scale
   const std::vector<double> map = LocalSprMap(images);
   EXPECT_DOUBLE_EQ(map[(20 - 1) * 150 + (10 - 1)], 40.0 / 110);
   // Largest inside the field: i = 26 (primary 125..127 averaged), j = 125 (2 j around 250).

@@ -40,11 +40,13 @@ Outcome Lumiresult(const fs::path& dir, const std::vector<std::string>& args) {
 bool InRoi(int i, int j) {
   return i >= 71 && i <= 80 && j >= 71 && j <= 80;
 }
-double Known(int kind, int i, int j) {
+double Known(lumora::ImageKind kind, int i, int j) {
   const bool field = i >= 26 && i <= 125 && j >= 26 && j <= 125;
   const double primary = field ? ((i + j) % 2 == 0 ? 100 : 110) : 0;
   const double scattered = InRoi(i, j) ? 40 : 30;
-  return kind == 1 ? primary : kind == 2 ? scattered : primary + scattered;
+  return kind == lumora::ImageKind::Primary     ? primary
+         : kind == lumora::ImageKind::Scattered ? scattered
+                                                : primary + scattered;
 }
 
 fs::path DirectoryWithResult() {
@@ -157,7 +159,7 @@ TEST(Lumiresult, CsvFilesHoldTheValuesAsRead) {
   const std::string primary = ReadText(dir / "out/new" / "primary.csv");
   EXPECT_EQ(std::count(primary.begin(), primary.end(), '\n'), 150);
   std::vector<double> row26(150, 0);
-  for (int i = 26; i <= 125; ++i) row26[i - 1] = Known(1, i, 26);
+  for (int i = 26; i <= 125; ++i) row26[i - 1] = Known(lumora::ImageKind::Primary, i, 26);
   EXPECT_EQ(CsvLine("\n" + primary, 26), row26);
   EXPECT_EQ(CsvLine("\n" + ReadText(dir / "out/new" / "scattered.csv"), 75)[74], 40);
   EXPECT_EQ(CsvLine("\n" + ReadText(dir / "out/new" / "all.csv"), 75)[74], 140);  // (75 + 75) even
@@ -174,6 +176,8 @@ TEST(Lumiresult, PngGreyLevelsOnTheCommonOrOwnScale) {
       {{"--png", "p.png", "--kind", "primary"}, 1, 85, 68, 255},
       // Own maximum 110: 255 - 231.82 = 23.
       {{"--png", "p.png", "--kind", "primary", "--scale", "own", "--zoom", "3"}, 3, 23, 0, 255},
+      // Scattered: 30 of 150 in these cells, 255 - 51.
+      {{"--png", "p.png", "--kind", "scattered"}, 1, 204, 204, 204},
       // All photons, default: 130 and 140 of 150; 30 of 150 outside is 204.
       {{"--png", "p.png"}, 1, 34, 17, 204},
   };

@@ -7,6 +7,8 @@
 #include "test_files.h"
 
 namespace fs = std::filesystem;
+using lumora::ALL_IMAGE_KINDS;
+using lumora::ImageKind;
 using lumora::ImageTable;
 using lumora::LoadResultFile;
 
@@ -37,10 +39,11 @@ TEST_F(ResultFileTest, EngineLayoutFillsEveryCellInFileOrder) {
   ImageTable images;
   double imageMax = 0;
   ASSERT_EQ(LoadResultFile(Write(fixture::EngineLayout(fixture::Varied)), images, imageMax), "");
-  for (int kind = 1; kind <= 3; ++kind)
+  for (const ImageKind kind : ALL_IMAGE_KINDS)
     for (int j = 1; j <= 150; ++j)
       for (int i = 1; i <= 150; ++i)
-        ASSERT_EQ(images(kind, i, j), fixture::Varied(kind, i, j)) << kind << " " << i << " " << j;
+        ASSERT_EQ(images(kind, i, j), fixture::Varied(kind, i, j))
+            << static_cast<int>(kind) << " " << i << " " << j;
   EXPECT_EQ(imageMax, 1480);  // the all-photon image holds the largest sum
 }
 
@@ -74,7 +77,7 @@ TEST_F(ResultFileTest, LayoutsWithTheSameItemsLoadAlike) {
 }
 
 TEST_F(ResultFileTest, NumberNotationsAndTheLargestValueOfAnyImage) {
-  std::vector<std::string> items = fixture::ResultItems([](int, int, int) { return 0.0; });
+  std::vector<std::string> items = fixture::ResultItems([](ImageKind, int, int) { return 0.0; });
   items[1] = ".123E+02";      // image 1, cell (1, 1)
   items[2] = "12.5";          // plain notation
   items[3] = "+4e1";          // explicit sign, lower-case exponent
@@ -85,13 +88,13 @@ TEST_F(ResultFileTest, NumberNotationsAndTheLargestValueOfAnyImage) {
   ImageTable images;
   double imageMax = 0;
   ASSERT_EQ(LoadResultFile(Write(fixture::Join(items, " ")), images, imageMax), "");
-  EXPECT_EQ(images(1, 1, 1), 12.3);
-  EXPECT_EQ(images(1, 2, 1), 12.5);
-  EXPECT_EQ(images(1, 3, 1), 40.0);
-  EXPECT_EQ(images(2, 1, 1), -3.0);
-  EXPECT_EQ(images(2, 4, 1), 999000.0);
-  EXPECT_EQ(images(2, 150, 1), 7.0);
-  EXPECT_EQ(images(2, 1, 2), 8.0);
+  EXPECT_EQ(images(ImageKind::Primary, 1, 1), 12.3);
+  EXPECT_EQ(images(ImageKind::Primary, 2, 1), 12.5);
+  EXPECT_EQ(images(ImageKind::Primary, 3, 1), 40.0);
+  EXPECT_EQ(images(ImageKind::Scattered, 1, 1), -3.0);
+  EXPECT_EQ(images(ImageKind::Scattered, 4, 1), 999000.0);
+  EXPECT_EQ(images(ImageKind::Scattered, 150, 1), 7.0);
+  EXPECT_EQ(images(ImageKind::Scattered, 1, 2), 8.0);
   EXPECT_EQ(imageMax, 999000.0);  // found in the scattered image
 }
 
@@ -124,7 +127,7 @@ TEST_F(ResultFileTest, FailuresNameTheFileAndKeepThePreviousImages) {
   };
   for (const auto& c : cases) {
     ImageTable images;
-    images(3, 150, 150) = 42;
+    images(ImageKind::All, 150, 150) = 42;
     double imageMax = 42;
     const ImageTable before = images;
     fs::path file = dir_ / "Result.dat";

@@ -79,12 +79,11 @@ TEST(ResultFile, GoldenFileReadsBackThroughTheLoader) {
   double top = 0;
   int nonzero = 0;
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
-    const int k = static_cast<int>(kind);
     for (int j = 1; j <= IMAGE_SIZE; ++j) {
       for (int i = 1; i <= IMAGE_SIZE; ++i) {
-        tally[tally_index(k, i, j)] = static_cast<float>(images(k, i, j));
-        top = std::max(top, images(k, i, j));
-        nonzero += images(k, i, j) != 0;
+        tally[tally_index(static_cast<int>(kind), i, j)] = static_cast<float>(images(kind, i, j));
+        top = std::max(top, images(kind, i, j));
+        nonzero += images(kind, i, j) != 0;
       }
     }
   }

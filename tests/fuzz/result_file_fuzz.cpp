@@ -18,9 +18,9 @@ constexpr double SENTINEL_MAX = -3.5;
 const ImageTable& SentinelImages() {
   static const ImageTable table = [] {
     ImageTable t;
-    for (int k = 1; k <= IMAGE_KINDS; ++k) {
+    for (const ImageKind kind : ALL_IMAGE_KINDS) {
       for (int j = 1; j <= IMAGE_SIZE; ++j) {
-        for (int i = 1; i <= IMAGE_SIZE; ++i) t(k, i, j) = -7.25;
+        for (int i = 1; i <= IMAGE_SIZE; ++i) t(kind, i, j) = -7.25;
       }
     }
     return t;
@@ -42,19 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   double top = 0;
-  for (int k = 1; k <= IMAGE_KINDS; ++k) {
+  for (const ImageKind kind : ALL_IMAGE_KINDS) {
     for (int j = 1; j <= IMAGE_SIZE; ++j) {
       for (int i = 1; i <= IMAGE_SIZE; ++i) {
-        fuzz::check(std::isfinite(images(k, i, j)), "value not finite");
-        top = std::max(top, images(k, i, j));
+        fuzz::check(std::isfinite(images(kind, i, j)), "value not finite");
+        top = std::max(top, images(kind, i, j));
       }
     }
   }
   fuzz::check(imageMax == top, "maximum is not the largest value");
-  for (int k = 1; k <= IMAGE_KINDS; ++k) {
+  for (const ImageKind kind : ALL_IMAGE_KINDS) {
     for (int j = 1; j <= IMAGE_SIZE; ++j) {
       for (int i = 1; i <= IMAGE_SIZE; ++i) {
-        const int g = GreyLevel(images(k, i, j), imageMax);
+        const int g = GreyLevel(images(kind, i, j), imageMax);
         fuzz::check(g >= 0 && g <= 255, "grey level outside 0 to 255");
       }
     }

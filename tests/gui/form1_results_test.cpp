@@ -50,7 +50,8 @@ TEST_F(ResultsTest, LayoutsOfTheSameItemsLoadIdenticalImages) {
   Load(fixture::EngineLayout(fixture::Varied));
   ASSERT_TRUE(warner.texts.isEmpty()) << warner.texts.join('|').toStdString();
   const lumora::ImageTable engineLayout = module.ImageData;
-  EXPECT_EQ(module.ImageData(2, 150, 1), fixture::Varied(2, 150, 1));
+  EXPECT_EQ(module.ImageData(lumora::ImageKind::Scattered, 150, 1),
+            fixture::Varied(lumora::ImageKind::Scattered, 150, 1));
   EXPECT_EQ(module.ImageMax, 1480);
 
   const std::vector<std::string> items = fixture::ResultItems(fixture::Varied);
@@ -77,8 +78,8 @@ TEST_F(ResultsTest, LayoutsOfTheSameItemsLoadIdenticalImages) {
 
 TEST_F(ResultsTest, GreyLevelsReadBackFromThePicture) {
   // Cells (1..4, 1) of the all-photon image: 100, 200, 0, 50 of the maximum 200.
-  Load(fixture::EngineLayout([](int kind, int i, int j) {
-    if (kind != 3 || j != 1) return 0.0;
+  Load(fixture::EngineLayout([](lumora::ImageKind kind, int i, int j) {
+    if (kind != lumora::ImageKind::All || j != 1) return 0.0;
     return i == 1 ? 100.0 : i == 2 ? 200.0 : i == 4 ? 50.0 : 0.0;
   }));
   ASSERT_EQ(module.ImageMax, 200);
@@ -132,8 +133,9 @@ TEST_F(ResultsTest, ChoosingAnOptionAloneChangesNothingOnScreen) {
   EXPECT_TRUE(Picture() == allPhotons);
 
   on1("Command3")->click();
-  EXPECT_TRUE(Picture() == RenderImage(module.ImageData, 1, 1480));
-  EXPECT_EQ(CellGrey(7, 9), lumora::GreyLevel(fixture::Varied(1, 7, 9), 1480));
+  EXPECT_TRUE(Picture() == RenderImage(module.ImageData, lumora::ImageKind::Primary, 1480));
+  EXPECT_EQ(CellGrey(7, 9),
+            lumora::GreyLevel(fixture::Varied(lumora::ImageKind::Primary, 7, 9), 1480));
   const QImage primary = Picture().copy();
   on1("Command3")->click();
   EXPECT_TRUE(Picture() == primary);  // pressed again: the same picture
@@ -143,13 +145,13 @@ TEST_F(ResultsTest, ChoosingAnOptionAloneChangesNothingOnScreen) {
   EXPECT_TRUE(Picture() == primary);
   on1<QRadioButton>("Option2")->click();
   on1("Command3")->click();
-  EXPECT_TRUE(Picture() == RenderImage(module.ImageData, 2, 1480));
+  EXPECT_TRUE(Picture() == RenderImage(module.ImageData, lumora::ImageKind::Scattered, 1480));
 }
 
 TEST_F(ResultsTest, TheAllPhotonImageIsShownUntilAnotherIsChosen) {
   Load(fixture::EngineLayout(fixture::Varied));
   on1("Command3")->click();
-  EXPECT_TRUE(Picture() == RenderImage(module.ImageData, 3, 1480));
+  EXPECT_TRUE(Picture() == RenderImage(module.ImageData, lumora::ImageKind::All, 1480));
 }
 
 TEST_F(ResultsTest, TheImageChoiceOutlivesReset) {
@@ -159,7 +161,7 @@ TEST_F(ResultsTest, TheImageChoiceOutlivesReset) {
   ReachLoadStep();
   Load(fixture::EngineLayout(fixture::Varied));
   on1("Command3")->click();
-  EXPECT_TRUE(Picture() == RenderImage(module.ImageData, 2, 1480));
+  EXPECT_TRUE(Picture() == RenderImage(module.ImageData, lumora::ImageKind::Scattered, 1480));
 }
 
 TEST_F(ResultsTest, ResetClearsTheImageAndKeepsTheCrosshair) {
@@ -174,7 +176,7 @@ TEST_F(ResultsTest, ResetClearsTheImageAndKeepsTheCrosshair) {
 }
 
 TEST_F(ResultsTest, AllZeroResultIsDrawnWhite) {
-  Load(fixture::EngineLayout([](int, int, int) { return 0.0; }));
+  Load(fixture::EngineLayout([](lumora::ImageKind, int, int) { return 0.0; }));
   ASSERT_TRUE(warner.texts.isEmpty()) << warner.texts.join('|').toStdString();
   EXPECT_EQ(module.ImageMax, 0);
   Show("Option3");

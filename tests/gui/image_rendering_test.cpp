@@ -12,16 +12,16 @@ namespace {
 // shifted, transposed or wrong-kind picture shows.
 lumora::ImageTable Varied() {
   lumora::ImageTable images;
-  for (int kind = 1; kind <= lumora::IMAGE_KINDS; ++kind)
+  for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS)
     for (int j = 1; j <= lumora::IMAGE_SIZE; ++j)
       for (int i = 1; i <= lumora::IMAGE_SIZE; ++i)
-        images(kind, i, j) = (i * 37 + j * 101 + kind * 53) % 250;
+        images(kind, i, j) = (i * 37 + j * 101 + static_cast<int>(kind) * 53) % 250;
   return images;
 }
 
 TEST(ImageRendering, EachCellIsABlockOfItsGreyAndRowAndColumnZeroStayWhite) {
   const lumora::ImageTable images = Varied();
-  for (int kind = 1; kind <= lumora::IMAGE_KINDS; ++kind) {
+  for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS) {
     const QImage picture = RenderImage(images, kind, 250);
     ASSERT_EQ(picture.size(), QSize(600, 600));
     int wrong = 0;
@@ -32,7 +32,7 @@ TEST(ImageRendering, EachCellIsABlockOfItsGreyAndRowAndColumnZeroStayWhite) {
           for (int x = 4 * i - 3; x <= 4 * i && x < 600; ++x)
             wrong += picture.pixelColor(x, y) != QColor(g, g, g);
       }
-    EXPECT_EQ(wrong, 0) << "kind " << kind;
+    EXPECT_EQ(wrong, 0) << "kind " << static_cast<int>(kind);
     for (int n = 0; n < 600; ++n) {
       EXPECT_EQ(picture.pixelColor(n, 0), QColor(Qt::white)) << n;
       EXPECT_EQ(picture.pixelColor(0, n), QColor(Qt::white)) << n;
@@ -41,7 +41,7 @@ TEST(ImageRendering, EachCellIsABlockOfItsGreyAndRowAndColumnZeroStayWhite) {
 }
 
 TEST(ImageRendering, AnEmptyResultIsWhite) {
-  const QImage picture = RenderImage(lumora::ImageTable(), 3, 0);
+  const QImage picture = RenderImage(lumora::ImageTable(), lumora::ImageKind::All, 0);
   int white = 0;
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 600; ++x) white += picture.pixelColor(x, y) == QColor(Qt::white);

@@ -23,8 +23,11 @@
 namespace {
 
 // Primary 100 + i, scattered 2 j, all their sum: every readout is known.
-double Ramp(int kind, int i, int j) {
-  return kind == 1 ? 100 + i : kind == 2 ? 2 * j : 100 + i + 2 * j;
+double Ramp(lumora::ImageKind kind, int i, int j) {
+  using lumora::ImageKind;
+  return kind == ImageKind::Primary     ? 100 + i
+         : kind == ImageKind::Scattered ? 2 * j
+                                        : 100 + i + 2 * j;
 }
 
 class FixedDialogs : public FileDialogs {
@@ -197,7 +200,8 @@ TEST_F(ResultToolsTest, SprMapColoursEachCellAndKeepsTheOptionsMeaning) {
   on1("Command3")->click();  // 画像表示 draws the chosen grey image again
   EXPECT_EQ(form1->tools()->drawn(), ResultTools::Drawn::Grey);
   EXPECT_EQ(Picture()->image().pixelColor(4 * 60 - 2, 4 * 60 - 2).red(),
-            lumora::RenderGrey(module.ImageData, 3, module.ImageMax, 1).rgb[3 * (59 * 150 + 59)]);
+            lumora::RenderGrey(module.ImageData, lumora::ImageKind::All, module.ImageMax, 1)
+                .rgb[3 * (59 * 150 + 59)]);
 }
 
 TEST_F(ResultToolsTest, SavesWriteWhatIsShownAndAFailedSaveLosesNothing) {
@@ -213,7 +217,7 @@ TEST_F(ResultToolsTest, SavesWriteWhatIsShownAndAFailedSaveLosesNothing) {
   QDir().mkdir("csv");
   dialogs.answer = QDir::current().filePath("csv");
   Action("ファイル", "画像データを書き出す...")->trigger();
-  for (int kind = 1; kind <= 3; ++kind)
+  for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS)
     EXPECT_EQ(ReadText("csv/" + std::string(lumora::ImageCsvName(kind))),
               lumora::FormatImageCsv(module.ImageData, kind));
   EXPECT_EQ(ReadText("csv/scattered.csv").substr(0, 6), "2,2,2,");

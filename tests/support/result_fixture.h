@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/images.h"
+
 namespace fixture {
 
-using CellValue = std::function<double(int kind, int i, int j)>;
+using lumora::ImageKind;
+
+using CellValue = std::function<double(ImageKind kind, int i, int j)>;
 
 // The engine's 10-character field for a value of at most three significant digits.
 inline std::string EngineField(double value) {
@@ -31,8 +35,8 @@ inline std::vector<std::string> ResultItems(const CellValue& value,
                                             const std::vector<std::string>& numbers = {"1", "2",
                                                                                        "3"}) {
   std::vector<std::string> items;
-  for (int kind = 1; kind <= 3; ++kind) {
-    items.push_back(numbers[kind - 1]);
+  for (const ImageKind kind : lumora::ALL_IMAGE_KINDS) {
+    items.push_back(numbers[lumora::image_index(kind)]);
     for (int j = 1; j <= 150; ++j)
       for (int i = 1; i <= 150; ++i) items.push_back(EngineField(value(kind, i, j)).substr(2));
   }
@@ -42,8 +46,8 @@ inline std::vector<std::string> ResultItems(const CellValue& value,
 // The file exactly as the engine lays it out.
 inline std::string EngineLayout(const CellValue& value) {
   std::string text;
-  for (int kind = 1; kind <= 3; ++kind) {
-    text += " " + std::to_string(kind) + "\r\n";
+  for (const ImageKind kind : lumora::ALL_IMAGE_KINDS) {
+    text += " " + std::to_string(static_cast<int>(kind)) + "\r\n";
     for (int j = 1; j <= 150; ++j) {
       for (int i = 1; i <= 150; ++i) text += EngineField(value(kind, i, j));
       text += "\r\n";
@@ -60,10 +64,12 @@ inline std::string Join(const std::vector<std::string>& items, const std::string
 
 // A result with values of three digits that vary from cell to cell, so that a transposed or shifted
 // read shows; the all-photon image is the sum of the other two.
-inline double Varied(int kind, int i, int j) {
+inline double Varied(ImageKind kind, int i, int j) {
   const double primary = 10.0 * (10 + (i * 7 + j * 13) % 90);
   const double scattered = (i + 2 * j) % 5 == 0 ? 0 : 10.0 * (10 + (i * 11 + j * 3) % 40);
-  return kind == 1 ? primary : kind == 2 ? scattered : primary + scattered;
+  return kind == ImageKind::Primary     ? primary
+         : kind == ImageKind::Scattered ? scattered
+                                        : primary + scattered;
 }
 
 }  // namespace fixture

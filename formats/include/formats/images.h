@@ -10,6 +10,11 @@ inline constexpr int IMAGE_KINDS = 3;
 inline constexpr ImageKind ALL_IMAGE_KINDS[IMAGE_KINDS] = {ImageKind::Primary, ImageKind::Scattered,
                                                            ImageKind::All};
 
+// Position of an image among the three, from 0, in the order of ALL_IMAGE_KINDS.
+constexpr int image_index(ImageKind kind) {
+  return static_cast<int>(kind) - 1;
+}
+
 // Each image has 150 x 150 cells of 0.2 cm covering the 30 cm x 30 cm exit face.
 inline constexpr int IMAGE_SIZE = 150;
 inline constexpr int IMAGE_CELLS = IMAGE_SIZE * IMAGE_SIZE;

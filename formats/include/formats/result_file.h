@@ -39,20 +39,20 @@ std::string write_result_file(const std::filesystem::path& file, std::span<const
 
 // ---- The control program's side: loading into doubles ----
 
-// Energy fluence per cell (keV), addressed (kind, i, j) from 1: column i
-// along the phantom's x axis, row j along its y axis.
+// Energy fluence per cell (keV), addressed (kind, i, j) with i, j from 1:
+// column i along the phantom's x axis, row j along its y axis.
 class ImageTable {
  public:
   ImageTable() : values_(IMAGE_KINDS * IMAGE_CELLS, 0.0) {}
 
-  double& operator()(int kind, int i, int j) { return values_[index(kind, i, j)]; }
-  double operator()(int kind, int i, int j) const { return values_[index(kind, i, j)]; }
+  double& operator()(ImageKind kind, int i, int j) { return values_[index(kind, i, j)]; }
+  double operator()(ImageKind kind, int i, int j) const { return values_[index(kind, i, j)]; }
 
   bool operator==(const ImageTable&) const = default;
 
  private:
-  static int index(int kind, int i, int j) {
-    return ((kind - 1) * IMAGE_SIZE + (j - 1)) * IMAGE_SIZE + (i - 1);
+  static int index(ImageKind kind, int i, int j) {
+    return (image_index(kind) * IMAGE_SIZE + (j - 1)) * IMAGE_SIZE + (i - 1);
   }
 
   std::vector<double> values_;
@@ -60,8 +60,9 @@ class ImageTable {
 
 // Reads the result file as a stream of items separated by blanks, tabs,
 // commas and line ends, without relying on its line structure. For each kind
-// 1, 2, 3 one item (the image number, not examined) is skipped, then the
-// values are read with i running fastest and rows j following from 1 to 150.
+// of ALL_IMAGE_KINDS one item (the image number, not examined) is skipped,
+// then the values are read with i running fastest and rows j following from 1
+// to 150.
 // Items after the last needed one are not read. `imageMax` becomes the
 // largest value over all three images, found while reading.
 //
