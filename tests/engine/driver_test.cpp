@@ -19,8 +19,8 @@ namespace lumora {
 namespace {
 
 namespace fs = std::filesystem;
-using test::fresh_dir;
 using test::ReadText;
+using test::ScratchDirectory;
 using test::WriteText;
 
 TEST(BinPhotons, TruncatedProductInSixtyFourBits) {
@@ -83,7 +83,7 @@ const std::string kClosing =
 
 // Fixture tables, a spectrum and a number of histories in a fresh directory.
 fs::path prepared_dir(const std::map<int, std::string>& spectrum, const std::string& histories) {
-  const fs::path dir = fresh_dir();
+  const fs::path dir = ScratchDirectory();
   test::copy_water_tables(dir);
   WriteText(dir / "P_Spectrum.dat", test::spectrum_text(spectrum));
   WriteText(dir / "history.dat", histories + "\r\n");
@@ -179,7 +179,7 @@ TEST(CommandLine, BadArgumentsShowTheUsageAndExitWithTwo) {
     EXPECT_NE(run.err.find(ENGINE_USAGE), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(dir / "Result.dat")) << args;
   }
-  const EngineRun help = run_engine_in(fresh_dir(), "", "--help");
+  const EngineRun help = run_engine_in(ScratchDirectory(), "", "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out, ENGINE_USAGE);
 }
@@ -221,7 +221,7 @@ TEST(Dialogue, ResultMatchesTheGoldenFile) {
   const std::string expected = ReadText(gold / "Result.dat");
   ASSERT_EQ(expected.size(), 675912u);
   for (const char* args : {"", "--batch"}) {
-    const fs::path dir = fresh_dir();
+    const fs::path dir = ScratchDirectory();
     test::copy_water_tables(dir);
     fs::copy_file(gold / "P_Spectrum.dat", dir / "P_Spectrum.dat");
     fs::copy_file(gold / "history.dat", dir / "history.dat");

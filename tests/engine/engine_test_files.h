@@ -18,19 +18,6 @@ namespace lumora::test {
 
 namespace fs = std::filesystem;
 
-// An empty directory of its own for the running test.
-inline fs::path fresh_dir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("lumora_engine_") + info->test_suite_name() + "_" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  const fs::path dir = fs::temp_directory_path() / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
 inline fs::path fixture(const std::string& name) {
   return fs::path(LUMORA_ENGINE_FIXTURES) / name;
 }

@@ -14,7 +14,7 @@ namespace lumora {
 namespace {
 
 using test::fixture;
-using test::fresh_dir;
+using test::ScratchDirectory;
 using test::WriteText;
 
 struct MixRow {
@@ -61,7 +61,7 @@ TEST(MaterialTable, ReadsTheFixture) {
 }
 
 TEST(MaterialTable, LfLinesImpliedDecimalsAndExtraRowsNotRead) {
-  const auto dir = fresh_dir();
+  const auto dir = ScratchDirectory();
   std::string text = mix_text("0.998, g/cm3", "3 rows", kThreeRows, "\n");
   // Row 2's coherent field written without a point: "4000E-03" reads as 4.000E-03.
   text.replace(text.find(" 4.000E-03"), 10, "  4000E-03");
@@ -92,7 +92,7 @@ TEST(ScatteringTable, CumulativeTableOfTheFixture) {
 }
 
 TEST(Spectrum, NormalisesAndFindsTheLastBin) {
-  const auto dir = fresh_dir();
+  const auto dir = ScratchDirectory();
   // Bin 300 holds 5.000E-100, a three-digit exponent that its 11-character
   // field cuts to 5.000E-10.
   WriteText(dir / "P_Spectrum.dat",
@@ -108,7 +108,7 @@ TEST(Spectrum, NormalisesAndFindsTheLastBin) {
 }
 
 TEST(Spectrum, LastBin) {
-  const auto dir = fresh_dir();
+  const auto dir = ScratchDirectory();
   struct Case {
     std::map<int, std::string> fields;
     int last_bin;
@@ -124,7 +124,7 @@ TEST(Spectrum, LastBin) {
 }
 
 TEST(Histories, ReadsTheFirstValue) {
-  const auto dir = fresh_dir();
+  const auto dir = ScratchDirectory();
   WriteText(dir / "history.dat", "1.00E+07\r\n");
   EXPECT_EQ(read_history_file(dir / "history.dat"), 10000000.0f);
   WriteText(dir / "history.dat", "1.23E+05\n");
@@ -159,7 +159,7 @@ void expect_refused(const std::filesystem::path& dir, const BadFile& c) {
 }
 
 TEST(InputErrors, UnreadableFiles) {
-  const auto dir = fresh_dir();
+  const auto dir = ScratchDirectory();
   std::string short_xfs = test::ReadText(fixture("Water.xfs"));
   short_xfs.resize(short_xfs.rfind("\r\n", short_xfs.size() - 3) + 2);  // 44 lines
   const BadFile cases[] = {
@@ -183,7 +183,7 @@ TEST(InputErrors, UnreadableFiles) {
 }
 
 TEST(InputErrors, MaterialTableTheLookupCannotUse) {
-  const auto dir = fresh_dir();
+  const auto dir = ScratchDirectory();
   std::vector<MixRow> descending = kThreeRows;
   std::swap(descending[1], descending[2]);
   std::vector<MixRow> too_low = kThreeRows;
@@ -228,7 +228,7 @@ std::string xfs_text(X x, F form, S incoh) {
 }
 
 TEST(InputErrors, ScatteringTableTheSamplersCannotUse) {
-  const auto dir = fresh_dir();
+  const auto dir = ScratchDirectory();
   auto one = [](int) { return 1.0; };
   // x = 0, 0.2, 0.45, ...: at 2 keV the coherent sampler never finds sin(theta/2) <= 1.
   auto coarse = [](int i) { return i == 1 ? 0.0 : 0.2 + 0.25 * (i - 2); };
@@ -255,7 +255,7 @@ TEST(InputErrors, ScatteringTableTheSamplersCannotUse) {
 }
 
 TEST(InputErrors, SpectrumAndHistoriesThatCannotRun) {
-  const auto dir = fresh_dir();
+  const auto dir = ScratchDirectory();
   const BadFile cases[] = {
       {"P_Spectrum.dat", test::spectrum_text({}), "the values sum to 0"},
       {"P_Spectrum.dat", test::spectrum_text({{40, "  1.000E+00"}, {41, " -1.000E-03"}}),

@@ -86,7 +86,7 @@ TEST(ScoreExit, CrossingPointFromTheFlightStartAndDirection) {
 }
 
 TEST(ResultFile, WrittenWholeOrReportedNamingTheFile) {
-  const auto dir = test::fresh_dir();
+  const auto dir = test::ScratchDirectory();
   ImageTally t;
   t.at(1, 2, 3) = 7.5f;
   write_result_file(t, dir / "Result.dat");

@@ -37,7 +37,7 @@ ClockTime noon() {
 
 // The fixture tables, a two-bin spectrum, `histories` and an earlier Result.dat.
 fs::path prepared_dir(const std::string& histories) {
-  const fs::path dir = test::fresh_dir();
+  const fs::path dir = test::ScratchDirectory();
   test::copy_water_tables(dir);
   WriteText(dir / "P_Spectrum.dat",
             test::spectrum_text({{40, "  1.000E+00"}, {120, "  5.000E-01"}}));
