@@ -30,7 +30,10 @@ Coefficients lookup_coefficients(const MaterialTable& table, float energy) {
   c.mu_total = to_float(wide(c.mu_photo) + c.mu_incoherent + c.mu_coherent);
   c.p_photo = to_float(wide(c.mu_photo) / c.mu_total);
   c.p_photo_coherent = to_float((wide(c.mu_photo) + c.mu_coherent) / c.mu_total);
-  assert(c.p_photo >= 0 && c.p_photo <= c.p_photo_coherent && c.p_photo_coherent <= 1);
+  // Shares of a positive finite total lie in [0, 1]; the loader's table check
+  // also looks up tables whose coefficients overflow or vanish, to refuse them.
+  assert(!(std::isfinite(c.mu_total) && c.mu_total > 0) ||
+         (c.p_photo >= 0 && c.p_photo <= c.p_photo_coherent && c.p_photo_coherent <= 1));
   return c;
 }
 

@@ -237,11 +237,16 @@ TEST(Dialogue, ResultMatchesTheGoldenFile) {
 }
 
 #ifdef LUMORA_MPIEXEC
-// The engine as two MPI processes on this machine (root allowed for CI).
+// The engine as two MPI processes on this machine (root allowed for CI). Open
+// MPI keeps memory of its dynamically loaded components until the process
+// ends and unloads them first, so a leak checker (the sanitizer build) can
+// neither name nor suppress those blocks: the MPI runs are not leak-checked.
 EngineRun run_two_processes_in(const fs::path& dir, const std::string& args) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string asan_options = std::string(asan ? asan : "") + ":detect_leaks=0";
   const std::string command =
-      "cd '" + dir.string() +
-      "' && OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 LC_ALL=C.UTF-8 '" +
+      "cd '" + dir.string() + "' && ASAN_OPTIONS='" + asan_options +
+      "' OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 LC_ALL=C.UTF-8 '" +
       LUMORA_MPIEXEC + "' -np 2 --oversubscribe '" LUMICORE_EXE "' " + args +
       " < /dev/null > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
