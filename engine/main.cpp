@@ -1,7 +1,7 @@
 // Lumicore-1: the console Monte Carlo engine. It reads Water.mix, Water.xfs,
 // P_Spectrum.dat and history.dat from the working directory, simulates the
 // exit-plane images of the water phantom and writes them to Result.dat.
-// Options (see ENGINE_USAGE): --batch, --threads N|auto, --seed S, --help.
+// Options (see ENGINE_USAGE): --batch, --threads N|auto, --seed S, --estimator, --help.
 #include <iostream>
 #include <thread>
 

@@ -30,6 +30,8 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 unset TERMINAL
 
+# Positions are in window coordinates; the controls of both windows lie below
+# their menu bars.
 step() { echo "user path: $*"; }
 window() { xdotool search --sync --onlyvisible --name "$1" | head -n1; }
 click() {  # window, x, y inside it
@@ -46,18 +48,18 @@ form1=$(window '^Lumora Monte Carlo Simulation$')
 sleep 1
 
 step "① spectrum window, compute with the default conditions, OK"
-click "$form1" 200 198                     # Command4 ①
+click "$form1" 200 227                     # Command4 ①
 form5=$(window "Tucker's formula")
 sleep 0.5
-click "$form5" 745 396                     # Command1 スペクトル計算
-click "$form5" 745 460                     # Command4 OK
+click "$form5" 745 425                     # Command1 スペクトル計算
+click "$form5" 745 489                     # Command4 OK
 [ -e P_Spectrum.dat ] || { echo "P_Spectrum.dat was not written" >&2; exit 1; }
 
 step "② confirm 10000000 histories, ③ start the engine"
 form1=$(window '^Lumora Monte Carlo Simulation$')
-click "$form1" 195 314                     # Command1 ②
+click "$form1" 195 343                     # Command1 ②
 [ -e history.dat ] || { echo "history.dat was not written" >&2; exit 1; }
-click "$form1" 195 374                     # Command2 ③
+click "$form1" 195 403                     # Command2 ③
 engine=$(window '^Lumicore-1$')
 sleep 1
 xdotool windowfocus --sync "$engine" key Return
@@ -69,16 +71,16 @@ xdotool windowfocus --sync "$engine" key Return
 sleep 1
 
 step "④ load the result, ⑤ draw each image"
-click "$form1" 195 434                     # Command7 ④
-for choice in "primary 463 314" "scattered 463 344" "all 463 374"; do
+click "$form1" 195 463                     # Command7 ④
+for choice in "primary 463 343" "scattered 463 373" "all 463 403"; do
   set -- $choice
   click "$form1" "$2" "$3"                 # Option1, Option2 or Option3
-  click "$form1" 459 422                   # Command3 ⑤
+  click "$form1" 459 451                   # Command3 ⑤
   snap "$form1" "$docs/image_$1.png"
 done
 
 step "source listing"
-click "$form1" 417 582                     # Command8
+click "$form1" 417 611                     # Command8
 form2=$(window 'プログラムソースコード')
 sleep 1
 snap "$form2" "$docs/form2.png"
