@@ -138,7 +138,7 @@ int run(int argc, char** argv) {
     PixelImage image = make_pixel_image();
     for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
       for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
-        image[(ix - 1) + IMAGE_SIZE * (iy - 1)] = tally.at(2, ix, iy);
+        image[(ix - 1) + IMAGE_SIZE * (iy - 1)] = tally.at(ImageKind::Scattered, ix, iy);
       }
     }
     return central_values(image, run);

@@ -19,8 +19,8 @@ void add_to_batches(BatchSums& sums, std::int64_t photon, ImageKind image_kind,
   const int batch = static_cast<int>(photon % BATCHES);
   for (int region = 0; region < CENTRAL_REGIONS; ++region) {
     if (!inside(region, pixel)) continue;
-    sums.at(batch, static_cast<int>(image_kind), region) += units;
-    sums.at(batch, static_cast<int>(ImageKind::All), region) += units;
+    sums.at(batch, image_kind, region) += units;
+    sums.at(batch, ImageKind::All, region) += units;
   }
 }
 
@@ -28,7 +28,7 @@ void add_batch_sums(BatchSums& into, const BatchSums& from) {
   for (std::size_t i = 0; i < into.sums.size(); ++i) into.sums[i] += from.sums[i];
 }
 
-RegionEstimate region_estimate(const BatchSums& sums, int kind, int region) {
+RegionEstimate region_estimate(const BatchSums& sums, ImageKind kind, int region) {
   double total = 0;
   for (int b = 0; b < BATCHES; ++b) total += static_cast<double>(sums.at(b, kind, region));
   RegionEstimate e;

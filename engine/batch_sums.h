@@ -24,11 +24,11 @@ constexpr std::array<int, CENTRAL_REGIONS> REGION_LAST_PIXEL = {80, 125};
 struct BatchSums {
   std::array<std::int64_t, BATCHES * IMAGE_KINDS * CENTRAL_REGIONS> sums{};
 
-  std::int64_t& at(int batch, int kind, int region) {
-    return sums[(batch * IMAGE_KINDS + (kind - 1)) * CENTRAL_REGIONS + region];
+  std::int64_t& at(int batch, ImageKind kind, int region) {
+    return sums[(batch * IMAGE_KINDS + image_index(kind)) * CENTRAL_REGIONS + region];
   }
-  std::int64_t at(int batch, int kind, int region) const {
-    return sums[(batch * IMAGE_KINDS + (kind - 1)) * CENTRAL_REGIONS + region];
+  std::int64_t at(int batch, ImageKind kind, int region) const {
+    return sums[(batch * IMAGE_KINDS + image_index(kind)) * CENTRAL_REGIONS + region];
   }
 };
 
@@ -48,6 +48,6 @@ struct RegionEstimate {
   std::optional<double> relative_standard_error;
 };
 
-RegionEstimate region_estimate(const BatchSums& sums, int kind, int region);
+RegionEstimate region_estimate(const BatchSums& sums, ImageKind kind, int region);
 
 }  // namespace lumora

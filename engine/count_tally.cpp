@@ -15,8 +15,8 @@ std::int64_t energy_units(float energy) {
 
 void score_units(CountTally& tally, const ExitPixel& pixel, ImageKind image_kind,
                  std::int64_t units) {
-  tally.at(static_cast<int>(image_kind), pixel.ix, pixel.iy) += units;
-  tally.at(static_cast<int>(ImageKind::All), pixel.ix, pixel.iy) += units;
+  tally.at(image_kind, pixel.ix, pixel.iy) += units;
+  tally.at(ImageKind::All, pixel.ix, pixel.iy) += units;
 }
 
 ImageTally image_of(const CountTally& tally) {

@@ -32,8 +32,8 @@ struct CountTally {
   std::vector<std::int64_t> counts =
       std::vector<std::int64_t>(IMAGE_KINDS * IMAGE_SIZE * IMAGE_SIZE);
 
-  std::int64_t& at(int kind, int ix, int iy) {
-    return counts[(kind - 1) + IMAGE_KINDS * ((ix - 1) + IMAGE_SIZE * (iy - 1))];
+  std::int64_t& at(ImageKind kind, int ix, int iy) {
+    return counts[tally_index(static_cast<int>(kind), ix, iy)];
   }
 };
 

@@ -75,16 +75,16 @@ std::string format_run_record(const RunRecord& r) {
        ",\n";
   j += "  \"batches\": " + std::to_string(BATCHES) + ",\n";
   j += "  \"images\": [\n";
-  for (int kind = 1; kind <= IMAGE_KINDS; ++kind) {
-    j += "    {\"image\": " + std::to_string(kind) +
-         ", \"name\": " + json_string(IMAGE_NAMES[kind - 1]);
+  for (ImageKind kind : ALL_IMAGE_KINDS) {
+    j += "    {\"image\": " + std::to_string(static_cast<int>(kind)) +
+         ", \"name\": " + json_string(IMAGE_NAMES[image_index(kind)]);
     for (int region = 0; region < CENTRAL_REGIONS; ++region) {
       const RegionEstimate e = region_estimate(r.batches, kind, region);
       j += ",\n     " + json_string(REGION_NAMES[region]) +
            ": {\"sum_kev\": " + number(e.total_kev) +
            ", \"relative_standard_error\": " + number(e.relative_standard_error) + "}";
     }
-    j += kind < IMAGE_KINDS ? "},\n" : "}\n";
+    j += kind != ImageKind::All ? "},\n" : "}\n";
   }
   j += "  ]\n}\n";
   return j;

@@ -26,8 +26,12 @@ struct ImageTally {
   // image_tally(kind, ix, iy), all from 1; kind varies fastest, then ix, then iy.
   std::vector<float> image_tally = std::vector<float>(IMAGE_KINDS * IMAGE_CELLS);
 
-  float& at(int kind, int ix, int iy) { return image_tally[tally_index(kind, ix, iy)]; }
-  float at(int kind, int ix, int iy) const { return image_tally[tally_index(kind, ix, iy)]; }
+  float& at(ImageKind kind, int ix, int iy) {
+    return image_tally[tally_index(static_cast<int>(kind), ix, iy)];
+  }
+  float at(ImageKind kind, int ix, int iy) const {
+    return image_tally[tally_index(static_cast<int>(kind), ix, iy)];
+  }
 };
 
 void clear_tally(ImageTally& tally);

@@ -34,7 +34,7 @@ inline PhysicsTables fixture_tables() {
 }
 
 // The sum of one image over all pixels, in double.
-inline double image_total(const ImageTally& t, int kind) {
+inline double image_total(const ImageTally& t, ImageKind kind) {
   double sum = 0;
   for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
     for (int ix = 1; ix <= IMAGE_SIZE; ++ix) sum += t.at(kind, ix, iy);

@@ -76,7 +76,7 @@ void expect_forced_matches_analog(float energy, const ForcedSettings& settings) 
     PixelImage image = make_pixel_image();
     for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
       for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
-        image[(ix - 1) + IMAGE_SIZE * (iy - 1)] = tally.at(2, ix, iy) / 20000.0;
+        image[(ix - 1) + IMAGE_SIZE * (iy - 1)] = tally.at(ImageKind::Scattered, ix, iy) / 20000.0;
       }
     }
     return image;

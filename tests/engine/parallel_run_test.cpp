@@ -38,7 +38,7 @@ CountResult run_split(const PhysicsTables& tables, std::uint64_t seed, int threa
 TEST(ParallelRun, CountsDoNotDependOnTheSplit) {
   const PhysicsTables tables = fixture_tables();
   const CountResult one = run_split(tables, 7, 1, 1);
-  EXPECT_GT(test::image_total(image_of(one.tally), 2), 0.0);
+  EXPECT_GT(test::image_total(image_of(one.tally), ImageKind::Scattered), 0.0);
   const struct { int threads, ranks; } splits[] = {{2, 1}, {3, 1}, {1, 2}, {2, 3}};
   for (const auto& s : splits) {
     const CountResult other = run_split(tables, 7, s.threads, s.ranks);
@@ -66,7 +66,7 @@ TEST(ParallelRun, EveryBinIsShownOnceInOrder) {
 TEST(ParallelRun, BatchSumsAddUpToTheCentralRegions) {
   const PhysicsTables tables = fixture_tables();
   CountResult r = run_split(tables, 3, 2, 1);
-  for (int kind = 1; kind <= IMAGE_KINDS; ++kind) {
+  for (ImageKind kind : ALL_IMAGE_KINDS) {
     for (int region = 0; region < CENTRAL_REGIONS; ++region) {
       std::int64_t pixels = 0;
       for (int iy = REGION_FIRST_PIXEL[region]; iy <= REGION_LAST_PIXEL[region]; ++iy) {
@@ -76,9 +76,9 @@ TEST(ParallelRun, BatchSumsAddUpToTheCentralRegions) {
       }
       std::int64_t batches = 0;
       for (int b = 0; b < BATCHES; ++b) batches += r.batches.at(b, kind, region);
-      EXPECT_EQ(batches, pixels) << "image " << kind << ", region " << region;
+      EXPECT_EQ(batches, pixels) << "image " << static_cast<int>(kind) << ", region " << region;
       if (region == CENTRE_20CM) {
-        EXPECT_GT(pixels, 0) << "image " << kind;
+        EXPECT_GT(pixels, 0) << "image " << static_cast<int>(kind);
       }
       const RegionEstimate e = region_estimate(r.batches, kind, region);
       EXPECT_EQ(e.total_kev, static_cast<double>(pixels) / ENERGY_UNITS_PER_KEV);
@@ -88,7 +88,8 @@ TEST(ParallelRun, BatchSumsAddUpToTheCentralRegions) {
       }
     }
   }
-  EXPECT_FALSE(region_estimate(BatchSums{}, 1, 0).relative_standard_error.has_value());
+  EXPECT_FALSE(
+      region_estimate(BatchSums{}, ImageKind::Primary, 0).relative_standard_error.has_value());
 }
 
 // Every energy from the cut-off up is a whole number of units, and the most
@@ -103,10 +104,11 @@ TEST(CountTally, UnitsAreExactAndCannotOverflow) {
       std::numeric_limits<std::int64_t>::max() - MAX_SCORE_UNITS * 10'000'000'000;
   EXPECT_GT(headroom, 0) << "10^10 histories of 150 keV into one pixel";
   CountTally t;
-  t.at(2, 1, 1) = (MAX_COUNTED_HISTORIES - 1) * MAX_SCORE_UNITS;
+  t.at(ImageKind::Scattered, 1, 1) = (MAX_COUNTED_HISTORIES - 1) * MAX_SCORE_UNITS;
   score_units(t, {1, 1}, ImageKind::Scattered, MAX_SCORE_UNITS);
-  EXPECT_EQ(t.at(2, 1, 1), MAX_COUNTED_HISTORIES * MAX_SCORE_UNITS);
-  EXPECT_EQ(image_of(t).at(2, 1, 1), static_cast<float>(MAX_COUNTED_HISTORIES * 150.0));
+  EXPECT_EQ(t.at(ImageKind::Scattered, 1, 1), MAX_COUNTED_HISTORIES * MAX_SCORE_UNITS);
+  EXPECT_EQ(image_of(t).at(ImageKind::Scattered, 1, 1),
+            static_cast<float>(MAX_COUNTED_HISTORIES * 150.0));
 }
 
 // The streams: 24-bit uniforms in [0, 1), open uniforms never 0, one stream

@@ -73,7 +73,7 @@ TEST(PhysicsCheck, PrimaryTransmissionFollowsBeerLambert) {
   Generator gen = seed_generator();
   const BinStart start = bin_start(tables.material, energy);
   for (int i = 0; i < n; ++i) run_history(gen, tables, tally, start);
-  const double primaries = image_total(tally, 1) / energy;
+  const double primaries = image_total(tally, ImageKind::Primary) / energy;
   const double sigma = std::sqrt(n * p * (1 - p));
   EXPECT_NEAR(primaries, n * p, 4 * sigma) << "expected transmission " << p;
 }
@@ -108,22 +108,22 @@ TEST(ParallelMode, ImagesAgreeWithTheExactEngineBlockByBlock) {
   constexpr int kPerBatch = 5000;
   constexpr int kBlock = 30;  // pixels: 6 cm
   constexpr int kBlocks = IMAGE_SIZE / kBlock;
-  // block_sums[kind][block][batch]
+  // block_sums[image index][block][batch]: primary, scattered
   using Sums = std::vector<std::vector<std::vector<double>>>;
   auto add_blocks = [&](const ImageTally& t, Sums& sums) {
-    for (int kind : {1, 2}) {
+    for (ImageKind kind : {ImageKind::Primary, ImageKind::Scattered}) {
       for (int by = 0; by < kBlocks; ++by) {
         for (int bx = 0; bx < kBlocks; ++bx) {
           double s = 0;
           for (int iy = by * kBlock + 1; iy <= (by + 1) * kBlock; ++iy) {
             for (int ix = bx * kBlock + 1; ix <= (bx + 1) * kBlock; ++ix) s += t.at(kind, ix, iy);
           }
-          sums[kind][by * kBlocks + bx].push_back(s);
+          sums[image_index(kind)][by * kBlocks + bx].push_back(s);
         }
       }
     }
   };
-  Sums exact(3, std::vector<std::vector<double>>(kBlocks * kBlocks));
+  Sums exact(2, std::vector<std::vector<double>>(kBlocks * kBlocks));
   Sums parallel = exact;
   Generator gen = seed_generator();
   for (int b = 0; b < kBatches; ++b) {
@@ -136,7 +136,7 @@ TEST(ParallelMode, ImagesAgreeWithTheExactEngineBlockByBlock) {
   }
   double chi2 = 0;
   int k = 0;
-  for (int kind : {1, 2}) {
+  for (int kind = 0; kind < 2; ++kind) {
     for (int block = 0; block < kBlocks * kBlocks; ++block) {
       const Estimate e = estimate(exact[kind][block]);
       const Estimate p = estimate(parallel[kind][block]);

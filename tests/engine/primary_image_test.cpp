@@ -95,7 +95,7 @@ TEST(PrimaryImage, AgreesWithAnalogTransportInBlocks) {
       for (int iy = by * 10 + 1; iy <= by * 10 + 10; ++iy) {
         for (int ix = bx * 10 + 1; ix <= bx * 10 + 10; ++ix) {
           want += expected[(ix - 1) + IMAGE_SIZE * (iy - 1)] / 60.0;
-          got += tally.at(1, ix, iy) / 60.0;
+          got += tally.at(ImageKind::Primary, ix, iy) / 60.0;
         }
       }
       if (want < 20) continue;

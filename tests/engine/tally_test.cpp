@@ -25,7 +25,7 @@ PhotonState leaving(float x, float y, float z, const Direction& flight, float en
 }
 
 // The pixels of one image that hold a non-zero value.
-int filled(const ImageTally& t, int kind) {
+int filled(const ImageTally& t, ImageKind kind) {
   int n = 0;
   for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
     for (int ix = 1; ix <= IMAGE_SIZE; ++ix) n += t.at(kind, ix, iy) != 0;
@@ -52,11 +52,11 @@ TEST(ScoreExit, PixelsAndEdges) {
     ImageTally t;
     score_exit(t, g, leaving(c.x, c.y, 12.0f, along_z(), 50.0f, ImageKind::Primary));
     if (c.ix == 0) {
-      EXPECT_EQ(filled(t, 3), 0) << c.x << ", " << c.y;
+      EXPECT_EQ(filled(t, ImageKind::All), 0) << c.x << ", " << c.y;
     } else {
-      EXPECT_EQ(t.at(1, c.ix, c.iy), 50.0f) << c.x << ", " << c.y;
-      EXPECT_EQ(t.at(3, c.ix, c.iy), 50.0f);
-      EXPECT_EQ(filled(t, 1), 1);
+      EXPECT_EQ(t.at(ImageKind::Primary, c.ix, c.iy), 50.0f) << c.x << ", " << c.y;
+      EXPECT_EQ(t.at(ImageKind::All, c.ix, c.iy), 50.0f);
+      EXPECT_EQ(filled(t, ImageKind::Primary), 1);
     }
   }
 }
@@ -69,10 +69,10 @@ TEST(ScoreExit, CrossingPointFromTheFlightStartAndDirection) {
   const Direction tilted{0.6f, 0.8f, 1.0f, 0.0f};
   score_exit(t, g, leaving(15.0f, 15.0f, 10.0f, tilted, 40.0f, ImageKind::Scattered));
   score_exit(t, g, leaving(15.0f, 15.0f, 10.0f, tilted, 30.0f, ImageKind::Scattered));
-  EXPECT_EQ(t.at(2, 142, 76), 70.0f);
-  EXPECT_EQ(t.at(3, 142, 76), 70.0f);
-  EXPECT_EQ(filled(t, 1), 0);
-  EXPECT_EQ(filled(t, 2), 1);
+  EXPECT_EQ(t.at(ImageKind::Scattered, 142, 76), 70.0f);
+  EXPECT_EQ(t.at(ImageKind::All, 142, 76), 70.0f);
+  EXPECT_EQ(filled(t, ImageKind::Primary), 0);
+  EXPECT_EQ(filled(t, ImageKind::Scattered), 1);
 
   // Backwards, parallel to the plane, or crossing it outside the face: nothing.
   score_exit(t, g,
@@ -82,13 +82,13 @@ TEST(ScoreExit, CrossingPointFromTheFlightStartAndDirection) {
       t, g,
       leaving(15.0f, 15.0f, 10.0f, Direction{0.0f, 1.0f, 1.0f, 0.0f}, 40.0f, ImageKind::Scattered));
   score_exit(t, g, leaving(28.0f, 15.0f, 10.0f, tilted, 40.0f, ImageKind::Scattered));
-  EXPECT_EQ(filled(t, 3), 1);
+  EXPECT_EQ(filled(t, ImageKind::All), 1);
 }
 
 TEST(ResultFile, WrittenWholeOrReportedNamingTheFile) {
   const auto dir = test::ScratchDirectory();
   ImageTally t;
-  t.at(1, 2, 3) = 7.5f;
+  t.at(ImageKind::Primary, 2, 3) = 7.5f;
   write_result_file(t, dir / "Result.dat");
   EXPECT_EQ(test::ReadText(dir / "Result.dat"), format_result_file(t.image_tally));
 

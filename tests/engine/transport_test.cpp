@@ -90,7 +90,7 @@ TEST(History, PhotonsBelowTheCutOffTakeOnlyTheSourceDraws) {
     run_history(gen, tables, tally, bin_start(tables.material, energy));
     EXPECT_EQ(draws_between(start, gen), 2) << energy;
   }
-  EXPECT_EQ(image_total(tally, 3), 0.0);
+  EXPECT_EQ(image_total(tally, ImageKind::All), 0.0);
 }
 
 TEST(History, ImagesAddUpAndPrimariesKeepTheirEnergy) {
@@ -99,11 +99,12 @@ TEST(History, ImagesAddUpAndPrimariesKeepTheirEnergy) {
   Generator gen = seed_generator();
   const BinStart start = bin_start(tables.material, 30.0f);
   for (int i = 0; i < 20000; ++i) run_history(gen, tables, tally, start);
-  const double primary = image_total(tally, 1);
-  const double scattered = image_total(tally, 2);
+  const double primary = image_total(tally, ImageKind::Primary);
+  const double scattered = image_total(tally, ImageKind::Scattered);
   EXPECT_GT(primary, 0.0);
   EXPECT_GT(scattered, 0.0);
-  EXPECT_NEAR(image_total(tally, 3), primary + scattered, 1e-3 * (primary + scattered));
+  EXPECT_NEAR(image_total(tally, ImageKind::All), primary + scattered,
+              1e-3 * (primary + scattered));
   // Every primary photon scores exactly the bin energy.
   EXPECT_NEAR(std::fmod(primary, 30.0), 0.0, 1e-6);
   for (float v : tally.image_tally) ASSERT_GE(v, 0.0f);

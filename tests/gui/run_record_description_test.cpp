@@ -20,7 +20,7 @@ lumora::RunRecord EngineRecord() {
   r.start_time = "2024-05-01T10:00:00+0900";
   r.end_time = "2024-05-01T10:01:40+0900";
   r.wall_seconds = 100.25;
-  r.batches.at(3, 3, lumora::CENTRE_20CM) = 1 << 22;
+  r.batches.at(3, lumora::ImageKind::All, lumora::CENTRE_20CM) = 1 << 22;
   return r;
 }
 
