@@ -5,6 +5,7 @@
 
 #include "constants.h"
 #include "precision.h"
+#include "turn_trig.h"
 
 namespace lumora {
 
@@ -130,11 +131,11 @@ Azimuth sample_azimuth(Generator& gen, const EntryTables& entries) {
   return {entries.azimuth_cos[entry], entries.azimuth_sin[entry]};
 }
 
-// Single precision throughout, the floats' own accuracy being all that is
-// kept: half the cost of the double-precision functions of azimuth_of.
+// From the draw's 24 bits as a fraction of a turn, in single precision
+// (turn_trig.h).
 Azimuth sample_azimuth(PhiloxStream& gen, const EntryTables&) {
-  const float phi = next_uniform(gen) * static_cast<float>(PI_CONST * 2);
-  return {std::cos(phi), std::sin(phi)};
+  const TurnCosSin t = turn_cos_sin(next_bits(gen) >> 8);
+  return {t.cos_value, t.sin_value};
 }
 
 template ScatterResult sample_incoherent(Generator&, const ScatteringTable&, float);

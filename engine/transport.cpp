@@ -6,6 +6,7 @@
 #include "constants.h"
 #include "precision.h"
 #include "tally.h"
+#include "turn_trig.h"
 
 namespace lumora {
 
@@ -54,10 +55,10 @@ float draw_source_offset(Generator& gen, const PhysicsTables& tables) {
   return tables.entries.source_offset[next_entry(gen)];
 }
 
-// In single precision, as sample_azimuth for a Philox stream.
+// In single precision, as sample_azimuth for a Philox stream (turn_trig.h).
 float draw_source_offset(PhiloxStream& gen, const PhysicsTables& tables) {
   const PhantomGeometry& g = tables.geometry;
-  return std::tan((next_uniform(gen) - 0.5f) * g.field_half_angle * 2) * g.fsd;
+  return small_angle_tan((next_uniform(gen) - 0.5f) * g.field_half_angle * 2) * g.fsd;
 }
 
 }  // namespace

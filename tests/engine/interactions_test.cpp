@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "constants.h"
 #include "engine_test_files.h"
+#include "turn_trig.h"
 
 namespace lumora {
 namespace {
@@ -122,6 +125,25 @@ TEST(Azimuth, UniformAngleFromOneDraw) {
   const Azimuth quarter = sample_azimuth(g, entries);  // 4096 / 16384.1 of a turn
   EXPECT_NEAR(quarter.cos_phi_s, 0.0, 1e-4);
   EXPECT_NEAR(quarter.sin_phi_s, 1.0, 1e-6);
+}
+
+// The parallel mode's azimuth and source-offset functions against the
+// library's in double: every one of the 2^24 turns, and angles across the
+// polynomial's range and beyond it, where std::tan takes over.
+TEST(TurnTrig, AgreeWithTheLibraryFunctions) {
+  double worst = 0;
+  for (std::uint32_t k = 0; k < (1u << 24); ++k) {
+    const double phi = 2 * M_PI * k * 0x1p-24;
+    const TurnCosSin t = turn_cos_sin(k);
+    worst = std::max(
+        {worst, std::abs(t.cos_value - std::cos(phi)), std::abs(t.sin_value - std::sin(phi))});
+  }
+  EXPECT_LT(worst, 2e-7);
+  for (int i = -1200; i <= 1200; ++i) {
+    const float a = 0.3f * static_cast<float>(i) / 1200;
+    const double exact = std::tan(static_cast<double>(a));
+    EXPECT_NEAR(small_angle_tan(a), exact, 1.5e-7 * std::abs(exact)) << a;
+  }
 }
 
 double dot(const Direction& a, const Direction& b) {
