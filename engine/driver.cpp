@@ -59,13 +59,10 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   const std::string started_at = local_time_now();
   const auto wall_start = std::chrono::steady_clock::now();
 
-  PhysicsTables tables;
-  tables.material = load_material_table(directory / "Water.mix");
-  tables.scattering = load_scattering_table(directory / "Water.xfs");
+  // Only the exact single stream reads the per-entry tables.
+  const PhysicsTables tables = load_physics_tables(directory, !options.parallel());
   const SpectrumInput spectrum = load_spectrum(directory / "P_Spectrum.dat");
   const float histories = read_history_file(directory / "history.dat");
-  tables.geometry = make_geometry();
-  if (!options.parallel()) tables.entries = make_entry_tables(tables.geometry);
   // The bins with at least one photon; bin 1 is never simulated.
   std::vector<BinWork> bins;
   std::int64_t simulated = 0;

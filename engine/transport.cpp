@@ -16,12 +16,12 @@ PhantomGeometry make_geometry() {
   return g;
 }
 
-PhysicsTables load_physics_tables(const std::filesystem::path& directory) {
+PhysicsTables load_physics_tables(const std::filesystem::path& directory, bool with_entry_tables) {
   PhysicsTables t;
   t.material = load_material_table(directory / "Water.mix");
   t.scattering = load_scattering_table(directory / "Water.xfs");
   t.geometry = make_geometry();
-  t.entries = make_entry_tables(t.geometry);
+  if (with_entry_tables) t.entries = make_entry_tables(t.geometry);
   return t;
 }
 

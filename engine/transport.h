@@ -47,9 +47,11 @@ struct PhysicsTables {
   EntryTables entries;  // from make_entry_tables(geometry)
 };
 
-// The tables of Water.mix and Water.xfs in `directory`, the fixed geometry and
-// the entry tables (the loaders' errors pass through).
-PhysicsTables load_physics_tables(const std::filesystem::path& directory);
+// The tables of Water.mix and Water.xfs in `directory` (in that order; the
+// loaders' errors pass through), the fixed geometry and, if asked for, the
+// entry tables.
+PhysicsTables load_physics_tables(const std::filesystem::path& directory,
+                                  bool with_entry_tables = true);
 
 // The offset (cm) from the centre of the entrance face of a source ray whose
 // projected beam angle is (r - 0.5) * field_half_angle * 2.
