@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <istream>
@@ -7,12 +8,13 @@
 
 #include "forced_result.h"
 #include "formats/history_file.h"
+#include "formats/run_record_file.h"
+#include "formats/sha256_file.h"
 #include "formats/whole_file.h"
 #include "parallel_run.h"
 #include "primary_image.h"
 #include "rng.h"
 #include "run_record.h"
-#include "sha256_file.h"
 #include "tables.h"
 #include "tally.h"
 #include "transport.h"
@@ -47,6 +49,27 @@ void run_exact(const PhysicsTables& tables, const std::vector<BinWork>& bins,
   }
 }
 
+// The spectrum's record P_Spectrum.json into `spectrum` when it names the
+// P_Spectrum.dat that was read (its digest in `inputs`); otherwise returns why
+// it was left out (empty when there is none).
+std::string read_spectrum_record(const std::filesystem::path& directory,
+                                 const std::vector<InputDigest>& inputs,
+                                 std::optional<SpectrumRecord>& spectrum) {
+  const std::filesystem::path file = directory / "P_Spectrum.json";
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) return {};
+  try {
+    SpectrumRecord record = ReadSpectrumRecord(file);
+    const auto read = std::ranges::find(inputs, std::string("P_Spectrum.dat"), &InputDigest::file);
+    if (read == inputs.end() || read->sha256 != record.spectrum_sha256)
+      return "P_Spectrum.json describes another P_Spectrum.dat";
+    spectrum = std::move(record);
+    return {};
+  } catch (const FileError& e) {
+    return e.what();
+  }
+}
+
 void simulate(const EngineConsole& console, const std::filesystem::path& directory,
               const EngineOptions& options, const Cluster& cluster) {
   const bool lead = cluster.rank == 0;  // uses the console and writes the results
@@ -56,8 +79,6 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   auto flush = [&] {
     if (lead) console.out.flush();
   };
-  const std::string started_at = local_time_now();
-  const auto wall_start = std::chrono::steady_clock::now();
 
   // Only the exact single stream reads the per-entry tables.
   const PhysicsTables tables = load_physics_tables(directory, !options.parallel());
@@ -73,8 +94,11 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
     simulated += std::max<std::int64_t>(bin_photons, 0);
   }
   std::vector<InputDigest> inputs;
+  std::optional<SpectrumRecord> spectrum_record;
+  std::string spectrum_note;
   if (options.any() && lead) {
     for (const char* name : INPUT_FILES) inputs.push_back({name, sha256_of_file(directory / name)});
+    spectrum_note = read_spectrum_record(directory, inputs, spectrum_record);
   }
   if (options.any() && simulated > MAX_COUNTED_HISTORIES) {
     throw RunTimeError("reading " + (directory / "history.dat").string() + ": " +
@@ -87,6 +111,9 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   flush();
   if (!options.batch && lead) wait_for_enter(console.in);
   wait_for_all(cluster);
+  // The record's times cover the simulation, not the user's Enter.
+  const std::string started_at = local_time_now();
+  const auto wall_start = std::chrono::steady_clock::now();
 
   show(BLANK_LINE);
   show(TITLE_LINE);
@@ -124,8 +151,15 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   show(BLANK_LINE);
   flush();
 
-  write_result_file(tally, directory / "Result.dat");
-  if (options.any()) {
+  const std::filesystem::path result_file = directory / "Result.dat";
+  write_result_file(tally, result_file);
+  if (!options.any()) {
+    // A record of an earlier run would describe this result wrongly. Should
+    // it stay (removal failed), its digest no longer matches and readers
+    // ignore it.
+    std::error_code ignored;
+    std::filesystem::remove(directory / RUN_RECORD_NAME, ignored);
+  } else {
     RunRecord record;
     record.version = LUMORA_VERSION;
     record.mode = !options.parallel()                      ? "exact"
@@ -137,12 +171,15 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
     record.nominal_histories = histories;
     record.simulated_histories = simulated;
     record.inputs = inputs;
+    record.result_sha256 = sha256_of_file(result_file);
+    record.spectrum = spectrum_record;
+    record.spectrum_note = spectrum_note;
     record.start_time = started_at;
     record.end_time = local_time_now();
     record.wall_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     record.batches = batches;
-    const std::filesystem::path file = directory / "Result.json";
+    const std::filesystem::path file = directory / RUN_RECORD_NAME;
     const std::string problem = replace_file_whole(file, format_run_record(record));
     if (!problem.empty()) throw RunTimeError("writing " + file.string() + ": " + problem);
   }

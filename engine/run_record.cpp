@@ -66,6 +66,9 @@ std::string format_run_record(const RunRecord& r) {
     j += (i ? ", " : "") + json_string(r.inputs[i].file) + ": " + json_string(r.inputs[i].sha256);
   }
   j += "},\n";
+  j += "  \"result_sha256\": " + json_string(r.result_sha256) + ",\n";
+  j += "  \"spectrum\": " + (r.spectrum ? FormatSpectrumRecord(*r.spectrum) : "null") + ",\n";
+  if (!r.spectrum_note.empty()) j += "  \"spectrum_note\": " + json_string(r.spectrum_note) + ",\n";
   j += "  \"start_time\": " + json_string(r.start_time) + ",\n";
   j += "  \"end_time\": " + json_string(r.end_time) + ",\n";
   j += "  \"wall_seconds\": " + number(r.wall_seconds) + ",\n";

@@ -3,21 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "formats/spectrum_record.h"  // BeamQuality
 #include "spectrum_tables.h"
 
 namespace lumora {
-
-// The figures that characterise the quality of an X-ray beam, all for a narrow beam and
-// computed from its relative photon fluence per 0.5 keV bin.
-struct BeamQuality {
-  double mean_energy_kev = 0;            // photon-fluence weighted
-  double hvl1_mm_al = 0;                 // first half-value layer in aluminium
-  double hvl2_mm_al = 0;                 // second half-value layer: from K(0)/2 to K(0)/4
-  double homogeneity = 0;                // HVL1 / HVL2
-  double hvl1_mm_cu = 0;                 // first half-value layer in copper
-  double effective_energy_kev = 0;       // where aluminium's mu equals ln 2 / HVL1
-  double kerma_per_fluence_pgy_cm2 = 0;  // air kerma per photon fluence
-};
 
 // The half-value layers are found to this accuracy (mm).
 inline constexpr double HVL_TOLERANCE_MM = 1e-4;

@@ -1,15 +1,8 @@
 #pragma once
 
-namespace lumora {
+#include "formats/spectrum_record.h"  // TubeSettings
 
-// The exposure conditions of the X-ray tube that the spectrum model takes.
-struct TubeSettings {
-  double tube_voltage_kv = 100.0;   // T0, also the electrons' initial energy in keV
-  double target_angle_deg = 12.0;   // theta
-  double inherent_filter_mm = 2.5;  // aluminium equivalent
-  double added_aluminium_mm = 0.0;
-  double added_copper_mm = 0.0;
-};
+namespace lumora {
 
 // The ranges of the tube settings that the spectrum is computed for.
 inline constexpr double MIN_TUBE_VOLTAGE_KV = 30.0;

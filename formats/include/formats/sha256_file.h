@@ -6,7 +6,7 @@
 namespace lumora {
 
 // The SHA-256 digest of a file's bytes in 64 lower-case hexadecimal digits;
-// throws RunTimeError naming the file if it cannot be read.
+// throws FileError naming the file if it cannot be read.
 std::string sha256_of_file(const std::filesystem::path& file);
 
 }  // namespace lumora

@@ -1,17 +1,17 @@
-#include "sha256_file.h"
+#include "formats/sha256_file.h"
 
 #include <nettle/sha2.h>
 
 #include <array>
 #include <fstream>
 
-#include "run_time_error.h"
+#include "formats/file_error.h"
 
 namespace lumora {
 
 std::string sha256_of_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw RunTimeError("reading " + file.string() + ": cannot open the file");
+  if (!in) throw FileError("reading " + file.string() + ": cannot open the file");
   sha256_ctx ctx;
   sha256_init(&ctx);
   std::array<char, 65536> buffer;
@@ -20,7 +20,7 @@ std::string sha256_of_file(const std::filesystem::path& file) {
     sha256_update(&ctx, static_cast<std::size_t>(in.gcount()),
                   reinterpret_cast<const std::uint8_t*>(buffer.data()));
   }
-  if (in.bad()) throw RunTimeError("reading " + file.string() + ": the read failed");
+  if (in.bad()) throw FileError("reading " + file.string() + ": the read failed");
   std::array<std::uint8_t, SHA256_DIGEST_SIZE> digest;
   sha256_digest(&ctx, digest.size(), digest.data());
   static constexpr char HEX[] = "0123456789abcdef";

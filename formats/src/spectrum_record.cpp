@@ -1,0 +1,124 @@
+#include "formats/spectrum_record.h"
+
+#include <array>
+#include <cmath>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "formats/file_error.h"
+#include "formats/sha256_file.h"
+#include "formats/whole_file.h"
+
+namespace lumora {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Each number's key beside its field, in the order they are written.
+const std::array<std::pair<const char*, double TubeSettings::*>, 5> SETTING_KEYS = {{
+    {"tube_voltage_kv", &TubeSettings::tube_voltage_kv},
+    {"target_angle_deg", &TubeSettings::target_angle_deg},
+    {"inherent_filter_mm_al", &TubeSettings::inherent_filter_mm},
+    {"added_aluminium_mm", &TubeSettings::added_aluminium_mm},
+    {"added_copper_mm", &TubeSettings::added_copper_mm},
+}};
+
+const std::array<std::pair<const char*, double BeamQuality::*>, 7> QUALITY_KEYS = {{
+    {"mean_energy_kev", &BeamQuality::mean_energy_kev},
+    {"hvl1_mm_al", &BeamQuality::hvl1_mm_al},
+    {"hvl2_mm_al", &BeamQuality::hvl2_mm_al},
+    {"homogeneity", &BeamQuality::homogeneity},
+    {"hvl1_mm_cu", &BeamQuality::hvl1_mm_cu},
+    {"effective_energy_kev", &BeamQuality::effective_energy_kev},
+    {"kerma_per_fluence_pgy_cm2", &BeamQuality::kerma_per_fluence_pgy_cm2},
+}};
+
+bool IsDigest(const std::string& text) {
+  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// The finite number under `key` of `object`; throws naming the key.
+double NumberAt(const Json& object, const char* key, const std::string& where) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_number() || !std::isfinite(found->get<double>()))
+    throw FileError(where + "\"" + key + "\" is not a finite number");
+  return found->get<double>();
+}
+
+}  // namespace
+
+std::string FormatSpectrumRecord(const SpectrumRecord& record, bool indent) {
+  // An ordered object, so that the file reads in the order of the window's fields.
+  nlohmann::ordered_json j;
+  j["p_spectrum_sha256"] = record.spectrum_sha256;
+  for (const auto& [key, field] : SETTING_KEYS) j[key] = record.settings.*field;
+  nlohmann::ordered_json quality = nullptr;
+  if (record.quality)
+    for (const auto& [key, field] : QUALITY_KEYS) quality[key] = *record.quality.*field;
+  j["beam_quality"] = quality;
+  return j.dump(indent ? 2 : -1);
+}
+
+SpectrumRecord ParseSpectrumRecord(std::string_view json, const std::string& file) {
+  const std::string where = "reading " + file + ": ";
+  const Json j = Json::parse(json, nullptr, false);
+  if (j.is_discarded()) throw FileError(where + "not JSON text");
+  if (!j.is_object()) throw FileError(where + "not a JSON object");
+  SpectrumRecord record;
+  const auto digest = j.find("p_spectrum_sha256");
+  if (digest == j.end() || !digest->is_string() || !IsDigest(digest->get<std::string>()))
+    throw FileError(where + "\"p_spectrum_sha256\" is not 64 lower-case hexadecimal digits");
+  record.spectrum_sha256 = digest->get<std::string>();
+  for (const auto& [key, field] : SETTING_KEYS) record.settings.*field = NumberAt(j, key, where);
+  const auto quality = j.find("beam_quality");
+  if (quality == j.end()) throw FileError(where + "\"beam_quality\" is missing");
+  if (quality->is_object()) {
+    record.quality.emplace();
+    for (const auto& [key, field] : QUALITY_KEYS)
+      *record.quality.*field = NumberAt(*quality, key, where + "beam_quality: ");
+  } else if (!quality->is_null()) {
+    throw FileError(where + "\"beam_quality\" is neither an object nor null");
+  }
+  return record;
+}
+
+SpectrumRecord ReadSpectrumRecord(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw FileError("opening " + file.string() + ": cannot open the file");
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw FileError("reading " + file.string() + ": the read failed");
+  return ParseSpectrumRecord(text, file.string());
+}
+
+std::string WriteSpectrumRecord(const std::filesystem::path& file,
+                                const std::filesystem::path& spectrumFile,
+                                const TubeSettings& settings,
+                                const std::optional<BeamQuality>& quality) {
+  SpectrumRecord record{"", settings, quality};
+  try {
+    record.spectrum_sha256 = sha256_of_file(spectrumFile);
+  } catch (const FileError& e) {
+    return e.what();
+  }
+  return replace_file_whole(file, FormatSpectrumRecord(record, true) + "\n");
+}
+
+std::string DescribeTubeSettings(const TubeSettings& s) {
+  // Four significant digits, with a full stop whatever the C locale.
+  auto number = [](double value) {
+    std::array<char, 32> text;
+    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value,
+                                         std::chars_format::general, 4);
+    return std::string(text.data(), end);
+  };
+  std::string description = number(s.tube_voltage_kv) + " kV, " + number(s.target_angle_deg) +
+                            "°, " + number(s.inherent_filter_mm + s.added_aluminium_mm) + " mmAl";
+  if (s.added_copper_mm != 0) description += ", " + number(s.added_copper_mm) + " mmCu";
+  return description;
+}
+
+}  // namespace lumora
