@@ -271,6 +271,7 @@ void Form1::startSimulation() {
 
 void Form1::reset() {
   DeleteIgnoringErrors(SPECTRUM_FILE);
+  DeleteIgnoringErrors(SPECTRUM_RECORD_FILE);
   Combo1->setEditText(DEFAULT_HISTORIES);
   advance(lumora::RunEvent::Reset);
   Picture1->cls();
@@ -282,6 +283,7 @@ void Form1::exitProgram() {
   DeleteIgnoringErrors(RESULT_FILE);
   DeleteIgnoringErrors(RUN_RECORD_FILE);
   DeleteIgnoringErrors(SPECTRUM_FILE);
+  DeleteIgnoringErrors(SPECTRUM_RECORD_FILE);
   QCoreApplication::exit(0);
 }
 

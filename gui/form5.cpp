@@ -19,6 +19,7 @@
 #include "fonts.h"
 #include "formats/spectrum_csv.h"
 #include "formats/spectrum_file.h"
+#include "formats/spectrum_record.h"
 #include "module1.h"
 #include "spectrum_chart.h"
 #include "spectrum_inputs.h"
@@ -284,6 +285,15 @@ void Form5::acceptSpectrum() {
                            .arg(SPECTRUM_FILE, QString::fromStdString(error)));
     return;
   }
+  // The record is an addition for later readers; the spectrum stands without it.
+  const std::string recordError = lumora::WriteSpectrumRecord(
+      SPECTRUM_RECORD_FILE, SPECTRUM_FILE, module_.SpectrumSettings,
+      haveQuality_ ? std::optional(quality_) : std::nullopt);
+  if (!recordError.empty()) {
+    DeleteIgnoringErrors(SPECTRUM_RECORD_FILE);
+    warner_.warn(this, QString("ファイル %1 を書き込めません\n%2")
+                           .arg(SPECTRUM_RECORD_FILE, QString::fromStdString(recordError)));
+  }
   QCoreApplication::processEvents();
   emit accepted();
   hide();
@@ -291,12 +301,14 @@ void Form5::acceptSpectrum() {
 
 void Form5::cancel() {
   DeleteIgnoringErrors(SPECTRUM_FILE);
+  DeleteIgnoringErrors(SPECTRUM_RECORD_FILE);
   emit cancelled();
   hide();
 }
 
 void Form5::closeEvent(QCloseEvent* event) {
   DeleteIgnoringErrors(SPECTRUM_FILE);
+  DeleteIgnoringErrors(SPECTRUM_RECORD_FILE);
   emit closedThroughFrame();
   event->accept();
 }

@@ -185,7 +185,7 @@ void ResultTools::setResultActionsEnabled(bool enabled) {
 void ResultTools::resultLoaded(const QString& file) {
   setResultActionsEnabled(true);
   const QFileInfo info(file);
-  const QString record = DescribeRunRecordFile(QDir(info.absolutePath()).filePath(RUN_RECORD_FILE));
+  const QString record = DescribeRunRecordFor(info.absoluteFilePath());
   loaded->setText(
       QString("読み込み: %1（%2 作成）　%3")
           .arg(info.fileName(), info.lastModified().toString("yyyy-MM-dd HH:mm:ss"), record));

@@ -1,67 +1,76 @@
 #include "run_record_description.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
 
 namespace {
 
+const char UNREADABLE[] = "Result.json を読めません（記録が壊れています）";
+
 // The engine's modes as the 「設定」 menu names them; another mode is shown as written.
-QString ModeText(const QString& mode) {
+QString ModeText(const std::string& mode) {
   if (mode == "exact") return "標準";
   if (mode == "parallel") return "並列";
   if (mode == "forced") return "強制検出";
-  return mode.simplified().left(40);  // one line
+  return QString::fromStdString(mode).simplified().left(40);  // one line
 }
 
 // A number as written: whole numbers in full, others to 12 significant
-// digits; empty for what is not a number. The JSON reader keeps whole numbers
-// from 2^63 on (seeds can reach 2^64 - 1, which rounds to 2^64) only as doubles, so their digits
-// are taken from the record's text.
-QString NumberText(const QJsonValue& value, const QByteArray& json, const QString& key) {
-  if (!value.isDouble()) return {};
-  const double number = value.toDouble();
-  if (number >= 0x1p63 && number <= 0x1p64) {
-    const QRegularExpression literal("\"" + QRegularExpression::escape(key) +
-                                     "\"\\s*:\\s*(\\d{19,20})\\b");
-    const QRegularExpressionMatch match = literal.match(QString::fromUtf8(json));
-    if (match.hasMatch()) return match.captured(1);
-  }
-  if (number == std::trunc(number) && std::fabs(number) < 0x1p63)
-    return QString::number(value.toInteger());
-  return QString::number(number, 'g', 12);
+// digits; empty for a number the record lacks.
+QString NumberText(const std::optional<double>& value) {
+  if (!value) return {};
+  if (*value == std::trunc(*value) && std::fabs(*value) < 0x1p63)
+    return QString::number(static_cast<qint64>(*value));
+  return QString::number(*value, 'g', 12);
 }
 
 }  // namespace
 
-QString DescribeRunRecord(const QByteArray& json) {
-  QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-  if (error.error != QJsonParseError::NoError || !document.isObject())
-    return "Result.json を読めません（記録が壊れています）";
-  const QJsonObject record = document.object();
+QString DescribeRunRecord(const lumora::RunRecordFields& record) {
   QStringList parts;
   auto add = [&](const char* label, const QString& text) {
     if (!text.isEmpty()) parts << QString("%1 %2").arg(label, text);
   };
-  if (record.value("mode").isString()) add("モード", ModeText(record.value("mode").toString()));
-  add("スレッド", NumberText(record.value("threads"), json, "threads"));
-  add("プロセス", NumberText(record.value("ranks"), json, "ranks"));
-  add("シード", NumberText(record.value("seed"), json, "seed"));
-  add("ヒストリ",
-      NumberText(record.value("histories").toObject().value("simulated"), json, "simulated"));
-  if (record.value("version").isString())
-    add("版", record.value("version").toString().simplified().left(40));
+  add("モード", ModeText(record.mode));
+  add("スレッド", NumberText(record.threads));
+  add("プロセス", NumberText(record.ranks));
+  if (record.seed) add("シード", QString::number(*record.seed));
+  QString histories = NumberText(record.simulated_histories);
+  // The engine simulates trunc(spectrum x histories) photons in each bin, so
+  // the sum falls a little short of the number asked for.
+  if (!histories.isEmpty() && record.nominal_histories &&
+      *record.nominal_histories != *record.simulated_histories)
+    histories += QString("（指定 %1、ビンごとの端数切り捨てによる差）")
+                     .arg(NumberText(record.nominal_histories));
+  add("ヒストリ", histories);
+  if (record.spectrum)
+    add("スペクトル", QString::fromStdString(lumora::DescribeTubeSettings(record.spectrum->settings)));
+  add("版", QString::fromStdString(record.version).simplified().left(40));
   if (parts.isEmpty()) return "Result.json に実行条件がありません";
   return "実行条件: " + parts.join("、");
 }
 
-QString DescribeRunRecordFile(const QString& file) {
-  QFile record(file);
-  if (!record.exists()) return "Result.json なし（実行条件の記録なし）";
-  if (!record.open(QIODevice::ReadOnly)) return "Result.json を開けません";
-  return DescribeRunRecord(record.read(1 << 20));
+QString DescribeRunRecord(const QByteArray& json) {
+  const std::optional<lumora::RunRecordFields> record =
+      lumora::ParseRunRecord(std::string_view(json.constData(), json.size()));
+  return record ? DescribeRunRecord(*record) : UNREADABLE;
+}
+
+QString DescribeRunRecordFor(const QString& resultFile) {
+  const lumora::CheckedRunRecord record =
+      lumora::ReadRunRecordFor(QFile::encodeName(resultFile).toStdString());
+  switch (record.match) {
+    case lumora::RunRecordMatch::Matches:
+      return DescribeRunRecord(record.fields);
+    case lumora::RunRecordMatch::Absent:
+      return "Result.json なし（実行条件の記録なし）";
+    case lumora::RunRecordMatch::Unreadable:
+      return UNREADABLE;
+    case lumora::RunRecordMatch::NoDigest:
+      return "Result.json に Result.dat の SHA-256 がありません（古い記録のため無視しました）";
+    case lumora::RunRecordMatch::OtherResult:
+      return "Result.json は別の Result.dat の記録です（無視しました）";
+  }
+  return UNREADABLE;
 }

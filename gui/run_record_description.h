@@ -3,14 +3,21 @@
 #include <QByteArray>
 #include <QString>
 
+#include "formats/run_record_file.h"
+
 // A one-line description of how a result was made, from the engine's record
-// Result.json: its "mode" ("exact" or "parallel"), "threads", "ranks",
-// "seed", the simulated histories ("histories": {"simulated": ...}) and
-// "version" where present. Absent or unusable fields are left out; a text
-// that is not a JSON object gives a note saying the record cannot be read,
-// never an error.
+// Result.json: its mode ("exact", "parallel" or "forced"), threads, ranks,
+// seed, the simulated histories beside the nominal ones where they differ,
+// the spectrum's conditions and the version where present. Absent or
+// unusable fields are left out.
+QString DescribeRunRecord(const lumora::RunRecordFields& record);
+
+// The same from the record's text; a text that is not a JSON object gives a
+// note saying the record cannot be read, never an error.
 QString DescribeRunRecord(const QByteArray& json);
 
-// The description for the record file beside a loaded result: the above, or
-// a note that the run left no record (the engine's default mode writes none).
-QString DescribeRunRecordFile(const QString& file);
+// The description for the record beside a loaded result file: the above when
+// the record names that result's SHA-256, otherwise a note why there is none
+// (the engine's default mode writes none; a record of another result or
+// without the result's digest is ignored).
+QString DescribeRunRecordFor(const QString& resultFile);

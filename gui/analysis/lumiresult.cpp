@@ -40,7 +40,9 @@ constexpr const char* USAGE =
     "(SPR) and scatter fraction there and over the 20 x 20 cm field. Cell (i, j), i, j =\n"
     "1..150, has its centre at x = 0.2 (i - 0.5) cm, y = 0.2 (j - 0.5) cm; a rectangle holds\n"
     "the cells whose centres lie inside it, edges included. The number of histories comes\n"
-    "from history.dat beside RESULT.\n"
+    "from history.dat beside RESULT. The run record Result.json beside RESULT adds the mode,\n"
+    "seed, histories simulated and the spectrum's conditions when it names RESULT's SHA-256;\n"
+    "a record of another result is ignored, and the report says so.\n"
     "\n"
     "Options:\n"
     "  --json              print one JSON object instead of text\n"
@@ -193,8 +195,9 @@ int main(int argc, char** argv) {
         lumora::Profile(images, *o.profileAxis, o.profileLine, o.profileWidth));
   } else {
     const auto historyFile = std::filesystem::path(o.result).parent_path() / "history.dat";
-    const lumora::ResultReport r =
+    lumora::ResultReport r =
         lumora::AnalyseResult(images, o.roi, lumora::ReadHistories(historyFile));
+    r.record = lumora::ReadRunRecordFor(o.result);
     report = o.json ? lumora::FormatReportJson(r) : lumora::FormatReportText(r);
   }
   std::vector<std::pair<std::filesystem::path, std::string>> files;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "read_leading_number.h"
@@ -25,6 +26,76 @@ std::string TextNumber(double value) {
 std::string JsonRatios(const RegionStatistics& stats) {
   return "\"spr\": " + JsonNumber(stats.ratios.spr) +
          ", \"scatter_fraction\": " + JsonNumber(stats.ratios.scatterFraction);
+}
+
+const char* StatusName(RunRecordMatch match) {
+  switch (match) {
+    case RunRecordMatch::Matches:
+      return "matches";
+    case RunRecordMatch::Absent:
+      return "absent";
+    case RunRecordMatch::Unreadable:
+      return "unreadable";
+    case RunRecordMatch::NoDigest:
+      return "no_digest";
+    case RunRecordMatch::OtherResult:
+      return "other_result";
+  }
+  return "unreadable";
+}
+
+std::string JsonRunRecord(const CheckedRunRecord& record) {
+  nlohmann::ordered_json j;
+  j["status"] = StatusName(record.match);
+  if (record.match == RunRecordMatch::Matches) {
+    const RunRecordFields& f = record.fields;
+    j["mode"] = f.mode;
+    j["seed"] = f.seed ? nlohmann::ordered_json(*f.seed) : nullptr;
+    j["histories"] = {
+        {"nominal", f.nominal_histories ? nlohmann::ordered_json(*f.nominal_histories) : nullptr},
+        {"simulated",
+         f.simulated_histories ? nlohmann::ordered_json(*f.simulated_histories) : nullptr}};
+    j["spectrum"] = nullptr;
+    if (f.spectrum) {
+      j["spectrum"] = nlohmann::ordered_json::parse(FormatSpectrumRecord(*f.spectrum));
+      j["spectrum"]["description"] = DescribeTubeSettings(f.spectrum->settings);
+    }
+  }
+  return j.dump();
+}
+
+std::string TextRunRecord(const CheckedRunRecord& record) {
+  switch (record.match) {
+    case RunRecordMatch::Matches:
+      break;
+    case RunRecordMatch::Absent:
+      return "Run record: none (Result.json is written by runs with options)\n";
+    case RunRecordMatch::Unreadable:
+      return "Run record: Result.json cannot be read (" + record.problem + ")\n";
+    case RunRecordMatch::NoDigest:
+      return "Run record: Result.json holds no SHA-256 of Result.dat (an older record, "
+             "ignored)\n";
+    case RunRecordMatch::OtherResult:
+      return "Run record: Result.json describes another Result.dat (ignored)\n";
+  }
+  const RunRecordFields& f = record.fields;
+  auto count = [](double value) {  // histories in full
+    return value == std::trunc(value) && std::fabs(value) < 1e15
+               ? std::to_string(static_cast<long long>(value))
+               : TextNumber(value);
+  };
+  std::string text = "Run record: mode " + (f.mode.empty() ? "unknown" : f.mode);
+  if (f.seed) text += ", seed " + std::to_string(*f.seed);
+  if (f.simulated_histories) {
+    text += ", " + count(*f.simulated_histories) + " histories simulated";
+    // Each energy bin simulates trunc(spectrum x histories) photons.
+    if (f.nominal_histories && *f.nominal_histories != *f.simulated_histories)
+      text += " of " + count(*f.nominal_histories) +
+              " asked (each energy bin's count is truncated)";
+  }
+  text += "\nSpectrum: " +
+          (f.spectrum ? DescribeTubeSettings(f.spectrum->settings) : std::string("unknown")) + "\n";
+  return text;
 }
 
 }  // namespace
@@ -54,6 +125,7 @@ std::optional<double> ReadHistories(const std::filesystem::path& historyFile) {
 std::string FormatReportJson(const ResultReport& r) {
   std::ostringstream out;
   out << "{\n  \"histories\": " << (r.histories ? JsonNumber(*r.histories) : "null") << ",\n";
+  out << "  \"run_record\": " << JsonRunRecord(r.record) << ",\n";
   out << "  \"images\": {\n";
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
     const int k = image_index(kind);
@@ -82,7 +154,8 @@ std::string FormatReportJson(const ResultReport& r) {
 std::string FormatReportText(const ResultReport& r) {
   std::ostringstream out;
   out << "Histories: " << (r.histories ? TextNumber(*r.histories) : "unknown (no history.dat)")
-      << "\n\nImage        total (keV)     max (keV per cell)\n";
+      << "\n"
+      << TextRunRecord(r.record) << "\nImage        total (keV)     max (keV per cell)\n";
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
     const int k = image_index(kind);
     char line[128];

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "formats/run_record_file.h"
 #include "image_statistics.h"
 
 namespace lumora {
@@ -14,6 +15,7 @@ namespace lumora {
 // irradiated field.
 struct ResultReport {
   std::optional<double> histories;  // from history.dat, when readable
+  CheckedRunRecord record;          // Result.json beside the result
   std::array<ImageSummary, IMAGE_KINDS> images{};
   Rectangle roi;
   RegionStatistics roiStatistics;
@@ -27,10 +29,15 @@ ResultReport AnalyseResult(const ImageTable& images, const Rectangle& roi,
 // when the file cannot be read or holds no positive finite number.
 std::optional<double> ReadHistories(const std::filesystem::path& historyFile);
 
-// One JSON object (keys histories, images, roi, field); NaN becomes null.
+// One JSON object (keys histories, run_record, images, roi, field); NaN
+// becomes null. run_record holds "status" (matches, absent, unreadable,
+// no_digest, other_result) and, for a matching record, "mode", "seed",
+// "histories" {"nominal", "simulated"} and "spectrum" (the conditions as
+// P_Spectrum.json holds them, with "description"; null when unknown).
 std::string FormatReportJson(const ResultReport& report);
 
-// The same numbers as readable text.
+// The same numbers as readable text, with a line on the run record and one
+// naming the spectrum ("100 kV, 12°, 2.5 mmAl").
 std::string FormatReportText(const ResultReport& report);
 
 }  // namespace lumora

@@ -6,10 +6,13 @@
 #include <QJsonObject>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "formats/sha256_file.h"
+#include "formats/spectrum_record.h"
 #include "result_fixture.h"
 #include "test_files.h"
 
@@ -115,6 +118,50 @@ TEST(Lumiresult, OtherRoiTextReportAndNoHistoryFile) {
         "scatter-to-primary ratio 0.380952, scatter fraction 0.275862", "10000 cells",
         "scatter-to-primary ratio 0.286667"})
     EXPECT_NE(text.out.find(part), std::string::npos) << part << "\n" << text.out;
+}
+
+// The run record beside the result is reported only when it names that
+// result's digest; otherwise the report says why it was left out.
+TEST(Lumiresult, ReportsTheRunRecordThatNamesTheResult) {
+  const fs::path dir = DirectoryWithResult();
+  const std::string digest = lumora::sha256_of_file(dir / "Result.dat");
+  const std::string spectrum = lumora::FormatSpectrumRecord(
+      {std::string(64, 'c'), {100, 12, 2.5, 0, 0}, std::nullopt});
+  auto record = [&](const std::string& sha256) {
+    return R"({"mode": "parallel", "seed": 1, "histories": {"nominal": 1000000,
+      "simulated": 999922}, "spectrum": )" +
+           spectrum + R"(, "result_sha256": ")" + sha256 + "\"}";
+  };
+  const struct {
+    std::optional<std::string> record;
+    const char* status;
+    const char* text;
+  } cases[] = {
+      {record(digest), "matches",
+       "Run record: mode parallel, seed 1, 999922 histories simulated of 1000000 asked (each "
+       "energy bin's count is truncated)\nSpectrum: 100 kV, 12°, 2.5 mmAl\n"},
+      {record(std::string(64, '0')), "other_result",
+       "Run record: Result.json describes another Result.dat (ignored)\n"},
+      {std::nullopt, "absent", "Run record: none (Result.json is written by runs with options)\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir / "Result.json");
+    if (c.record) WriteText(dir / "Result.json", *c.record);
+    const Outcome text = Lumiresult(dir, {});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find(c.text), std::string::npos) << text.out;
+    const Outcome json = Lumiresult(dir, {"--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const QJsonObject run =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object()["run_record"].toObject();
+    EXPECT_EQ(run["status"].toString().toStdString(), c.status) << json.out;
+    EXPECT_EQ(run.contains("mode"), c.record == cases[0].record) << json.out;
+    if (c.record != cases[0].record) continue;
+    EXPECT_EQ(run["seed"].toInt(), 1);
+    EXPECT_EQ(run["histories"]["simulated"].toInt(), 999922);
+    EXPECT_EQ(run["spectrum"]["description"].toString(), "100 kV, 12°, 2.5 mmAl");
+    EXPECT_EQ(run["spectrum"]["tube_voltage_kv"].toDouble(), 100);
+  }
 }
 
 std::vector<double> CsvLine(const std::string& text, int line) {

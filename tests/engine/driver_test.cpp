@@ -6,13 +6,16 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "engine_test_files.h"
 #include "formats/result_file.h"
+#include "formats/run_record_file.h"
 #include "tally.h"
 
 namespace lumora {
@@ -382,6 +385,89 @@ TEST(Dialogue, ResultJsonRecordsTheRun) {
   EXPECT_NE(ReadText(dir / "Result.json")
                 .find("\"mode\": \"exact\",\n  \"seed\": null,\n  \"threads\": 1,"),
             std::string::npos);
+}
+
+// Result.json names the Result.dat it describes and copies the spectrum's
+// record only when that names the P_Spectrum.dat read; a run without options
+// removes the record of an earlier run.
+TEST(Dialogue, ResultJsonIsTiedToItsResultAndItsSpectrum) {
+  const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+03");
+  const TubeSettings settings{80, 16, 1.5, 1, 0.1};
+  const BeamQuality quality{41.5, 3.25, 5.5, 0.59, 0.125, 36.75, 4.5};
+  ASSERT_EQ(WriteSpectrumRecord(dir / "P_Spectrum.json", dir / "P_Spectrum.dat", settings, quality),
+            "");
+  ASSERT_EQ(run_engine_in(dir, "", "--batch").status, 0);
+  CheckedRunRecord record = ReadRunRecordFor(dir / "Result.dat");
+  ASSERT_EQ(record.match, RunRecordMatch::Matches);
+  EXPECT_EQ(record.fields.spectrum, ReadSpectrumRecord(dir / "P_Spectrum.json"));
+  EXPECT_EQ(record.fields.simulated_histories, 1498);  // 999 in bin 4, 499 in bin 120
+
+  const struct {
+    const char* what;
+    std::string spectrum_json;
+    const char* note;
+  } refused[] = {
+      {"another spectrum's record", "",
+       "\"spectrum_note\": \"P_Spectrum.json describes another P_Spectrum.dat\""},
+      {"a damaged record", "{\"p_spectrum_sha256\": 1}",
+       "\"spectrum_note\": \"reading " },
+  };
+  WriteText(dir / "P_Spectrum.dat", test::spectrum_text({{4, "  1.000E+00"}}));
+  for (const auto& c : refused) {
+    if (!c.spectrum_json.empty()) WriteText(dir / "P_Spectrum.json", c.spectrum_json);
+    ASSERT_EQ(run_engine_in(dir, "", "--batch --threads 1").status, 0) << c.what;
+    const std::string json = ReadText(dir / "Result.json");
+    EXPECT_NE(json.find("\"spectrum\": null,\n"), std::string::npos) << c.what << json;
+    EXPECT_NE(json.find(c.note), std::string::npos) << c.what << json;
+    EXPECT_EQ(ReadRunRecordFor(dir / "Result.dat").match, RunRecordMatch::Matches) << c.what;
+  }
+  fs::remove(dir / "P_Spectrum.json");
+  ASSERT_EQ(run_engine_in(dir, "", "--batch").status, 0);
+  EXPECT_EQ(ReadText(dir / "Result.json").find("spectrum_note"), std::string::npos);
+
+  ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
+  EXPECT_FALSE(fs::exists(dir / "Result.json"));
+  EXPECT_EQ(ReadRunRecordFor(dir / "Result.dat").match, RunRecordMatch::Absent);
+}
+
+// Standard input whose every read waits `delay` before it gives a line, as a
+// user takes time to press Enter.
+class SlowInput : public std::streambuf {
+ public:
+  explicit SlowInput(std::chrono::milliseconds delay) : delay_(delay) {}
+
+ protected:
+  int_type underflow() override {
+    std::this_thread::sleep_for(delay_);
+    line_ = '\n';
+    setg(&line_, &line_, &line_ + 1);
+    return traits_type::to_int_type(line_);
+  }
+
+ private:
+  std::chrono::milliseconds delay_;
+  char line_ = '\n';
+};
+
+// The run's time in Result.json is the simulation's: the two waits for Enter
+// (here two seconds each) are left out.
+TEST(Dialogue, RunTimeLeavesOutTheWaitsForEnter) {
+  const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+03");
+  SlowInput slow(std::chrono::seconds(2));
+  std::istream in(&slow);
+  std::ostringstream out, err;
+  EngineOptions options;
+  options.threads = 1;
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(run_engine({in, out, err, ConsoleEncoding::Utf8, fixed_clock}, dir, options), 0)
+      << err.str();
+  const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ASSERT_GE(whole, 4.0);
+  const std::string json = ReadText(dir / "Result.json");
+  std::smatch seconds;
+  ASSERT_TRUE(std::regex_search(json, seconds, std::regex("\"wall_seconds\": ([0-9.e+-]+),")))
+      << json;
+  EXPECT_LT(std::stod(seconds[1]), whole - 3.5) << json;
 }
 
 // Unusable input ends the run before the banner, names the file on standard

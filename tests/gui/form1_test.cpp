@@ -228,7 +228,7 @@ TEST_F(Form1Test, AttenuationFileProblemsKeepTheSpectrumWindowClosed) {
   }
 }
 
-TEST_F(Form1Test, ResetDeletesOnlyTheSpectrumFileAndClearsThePicture) {
+TEST_F(Form1Test, ResetDeletesOnlyTheSpectrumFileAndItsRecordAndClearsThePicture) {
   AcceptSpectrum();
   on1("Command1")->click();
   WriteText("Result.dat", "result");
@@ -237,8 +237,10 @@ TEST_F(Form1Test, ResetDeletesOnlyTheSpectrumFileAndClearsThePicture) {
   auto* picture = on1<PictureBox>("Picture1");
   picture->fill({1, 1}, {600, 600}, Qt::black);
 
+  ASSERT_TRUE(Exists("P_Spectrum.json"));
   on1("Command5")->click();
   EXPECT_FALSE(Exists("P_Spectrum.dat"));
+  EXPECT_FALSE(Exists("P_Spectrum.json"));
   EXPECT_TRUE(Exists("history.dat"));
   EXPECT_TRUE(Exists("Result.dat"));
   EXPECT_EQ(on1<QComboBox>("Combo1")->currentText(), "10000000");
@@ -260,10 +262,11 @@ int RunUntilTheProgramEnds(std::function<void()> action) {
 
 TEST_F(Form1Test, ExitDeletesTheExchangeFilesAndTheRunRecordAndEndsTheProgram) {
   for (const char* name :
-       {"history.dat", "Result.dat", "P_Spectrum.dat", "Result.json", "keep.txt"})
+       {"history.dat", "Result.dat", "P_Spectrum.dat", "P_Spectrum.json", "Result.json", "keep.txt"})
     WriteText(name, "x");
   EXPECT_EQ(RunUntilTheProgramEnds([&] { on1("Command6")->click(); }), 0);
   EXPECT_FALSE(Exists("Result.json"));
+  EXPECT_FALSE(Exists("P_Spectrum.json"));
   EXPECT_FALSE(Exists("history.dat"));
   EXPECT_FALSE(Exists("Result.dat"));
   EXPECT_FALSE(Exists("P_Spectrum.dat"));

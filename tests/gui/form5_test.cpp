@@ -6,7 +6,9 @@
 
 #include "beam_quality_view.h"
 #include "formats/spectrum_csv.h"
+#include "formats/sha256_file.h"
 #include "formats/spectrum_file.h"
+#include "formats/spectrum_record.h"
 #include "spectrum_chart.h"
 #include "window_fixture.h"
 
@@ -278,6 +280,35 @@ TEST_F(Form5Test, OkWritesTheThreeHundredBinsAndHandsBackToTheMainWindow) {
   EXPECT_TRUE(on1("Command1")->isEnabled());
 }
 
+// OK records the conditions and the beam quality beside the spectrum, tied to
+// it by its digest; a spectrum whose quality cannot be computed has none.
+TEST_F(Form5Test, OkRecordsTheConditionsAndBeamQualityBesideTheSpectrum) {
+  for (auto [name, value] : {std::pair{"Text1", "80"},
+                             {"Text5", "16"},
+                             {"Text2", "1.5"},
+                             {"Text3", "1"},
+                             {"Text4", "0.1"}})
+    text(name)->setText(value);
+  compute();
+  on5("Command4")->click();
+  ASSERT_TRUE(warner.texts.isEmpty()) << warner.texts.join('|').toStdString();
+  lumora::BeamQuality quality;
+  ASSERT_EQ(lumora::ComputeBeamQuality(module.Tables.Spectrum, module.Mu, quality), "");
+  const lumora::SpectrumRecord expected{lumora::sha256_of_file("P_Spectrum.dat"),
+                                        {80, 16, 1.5, 1, 0.1}, quality};
+  EXPECT_EQ(lumora::ReadSpectrumRecord("P_Spectrum.json"), expected);
+
+  // A record that cannot be written is reported; the spectrum is accepted all the same.
+  on1("Command4")->click();
+  compute();
+  std::filesystem::remove("P_Spectrum.json");
+  std::filesystem::create_directory("P_Spectrum.json");
+  on5("Command4")->click();
+  ASSERT_EQ(warner.texts.size(), 1);
+  EXPECT_TRUE(warner.texts[0].contains("P_Spectrum.json")) << warner.texts[0].toStdString();
+  EXPECT_TRUE(form1->isVisible());
+}
+
 TEST_F(Form5Test, OkThatCannotWriteWarnsAndStays) {
   compute();
   std::filesystem::create_directory("P_Spectrum.dat");
@@ -315,8 +346,10 @@ TEST_F(Form5Test, ReopeningKeepsTextsAndCurvesAndDisablesOk) {
   EXPECT_EQ(added, 0);
   EXPECT_FALSE(on5("Command4")->isEnabled());
 
-  on5("Command2")->click();  // Cancel: the accepted spectrum is gone
+  ASSERT_TRUE(Exists("P_Spectrum.json"));
+  on5("Command2")->click();  // Cancel: the accepted spectrum and its record are gone
   EXPECT_FALSE(Exists("P_Spectrum.dat"));
+  EXPECT_FALSE(Exists("P_Spectrum.json"));
 }
 
 TEST_F(Form5Test, EachOpeningReadsTheAttenuationFileAgain) {
@@ -333,9 +366,11 @@ TEST_F(Form5Test, ClosingThroughTheFrameUnloadsTheWindow) {
   compute();
   on5("Command4")->click();
   on1("Command4")->click();
+  ASSERT_TRUE(Exists("P_Spectrum.json"));
   form5->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(Exists("P_Spectrum.dat"));
+  EXPECT_FALSE(Exists("P_Spectrum.json"));
   EXPECT_TRUE(form1->isVisible());
   EXPECT_TRUE(on1("Command1")->isEnabled());
 

@@ -14,6 +14,7 @@
 
 #include "engine_launch.h"
 #include "file_dialogs.h"
+#include "formats/sha256_file.h"
 #include "image_statistics.h"
 #include "picture_maps.h"
 #include "result_csv.h"
@@ -171,14 +172,21 @@ TEST_F(ResultToolsTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded)
   MouseAt(QEvent::MouseMove, {1, 600});
   EXPECT_TRUE(StatusText("readout").contains("セル (1, 150)"));
 
+  // The record counts only when it names the loaded Result.dat's digest.
+  const std::string digest = lumora::sha256_of_file("Result.dat");
+  const std::string parallel = R"({"mode": "parallel", "threads": 2, "seed": 1,
+           "histories": {"nominal": 1e8, "simulated": 99999000})";
   const struct {
-    const char* record;
+    std::string record;
     const char* shown;
   } records[] = {
-      {R"({"mode": "parallel", "threads": 2, "seed": 1,
-           "histories": {"nominal": 1e8, "simulated": 99999000}})",
-       "実行条件: モード 並列、スレッド 2、シード 1、ヒストリ 99999000"},
-      {R"({"mode": [], "other": 3})", "Result.json に実行条件がありません"},
+      {parallel + R"(, "result_sha256": ")" + digest + "\"}",
+       "実行条件: モード 並列、スレッド 2、シード 1、ヒストリ 99999000（指定 100000000、"},
+      {parallel + R"(, "result_sha256": ")" + std::string(64, '0') + "\"}",
+       "Result.json は別の Result.dat の記録です（無視しました）"},
+      {parallel + "}", "Result.json に Result.dat の SHA-256 がありません（古い記録のため無視しました）"},
+      {R"({"mode": [], "other": 3, "result_sha256": ")" + digest + "\"}",
+       "Result.json に実行条件がありません"},
       {"{\"mode\": ", "Result.json を読めません"},
       {"[1, 2]", "Result.json を読めません"},
   };

@@ -14,7 +14,7 @@ lumora::RunRecord EngineRecord() {
   lumora::RunRecord r;
   r.version = "1.2.0";
   r.mode = "exact";
-  r.nominal_histories = 1.0e7;
+  r.nominal_histories = 9999000;  // as many simulated as asked for
   r.simulated_histories = 9999000;
   r.inputs = {{"Water.mix", std::string(64, 'a')}, {"history.dat", std::string(64, 'b')}};
   r.start_time = "2024-05-01T10:00:00+0900";
@@ -54,6 +54,19 @@ TEST(RunRecordDescription, ReadsTheRecordsTheEngineWrites) {
     const std::string json = lumora::format_run_record(r);
     EXPECT_EQ(DescribeRunRecord(QByteArray::fromStdString(json)).toStdString(), c.shown) << json;
   }
+}
+
+// Fewer histories than asked for: both numbers, with the reason; and the
+// spectrum's conditions when the record has them.
+TEST(RunRecordDescription, NamesTheHistoriesAskedForAndTheSpectrum) {
+  lumora::RunRecord r = EngineRecord();
+  r.nominal_histories = 1.0e6;
+  r.simulated_histories = 999922;
+  r.spectrum = lumora::SpectrumRecord{std::string(64, 'c'), {100, 12, 2.5, 0, 0}, std::nullopt};
+  EXPECT_EQ(DescribeRunRecord(QByteArray::fromStdString(lumora::format_run_record(r))).toStdString(),
+            "実行条件: モード 標準、スレッド 1、プロセス 1、"
+            "ヒストリ 999922（指定 1000000、ビンごとの端数切り捨てによる差）、"
+            "スペクトル 100 kV, 12°, 2.5 mmAl、版 1.2.0");
 }
 
 TEST(RunRecordDescription, LeavesOutWhatIsMissingOrUnusable) {

@@ -1,0 +1,155 @@
+// The JSON records beside the exchange files: P_Spectrum.json (the spectrum's
+// conditions) and Result.json as its readers check it against Result.dat.
+#include <gtest/gtest.h>
+
+#include "formats/file_error.h"
+#include "formats/run_record_file.h"
+#include "formats/sha256_file.h"
+#include "formats/spectrum_record.h"
+#include "test_files.h"
+
+namespace lumora {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadText;
+using test::ScratchDirectory;
+using test::WriteText;
+
+const std::string kDigest(64, 'a');
+
+SpectrumRecord Conditions() {
+  return {kDigest, {80, 16, 1.5, 1, 0.1}, BeamQuality{41.5, 3.25, 5.5, 0.59, 0.125, 36.75, 4.5}};
+}
+
+TEST(SpectrumRecord, WritesTheDigestOfTheSpectrumAndReadsBackWhatWasWritten) {
+  const fs::path dir = ScratchDirectory();
+  WriteText(dir / "P_Spectrum.dat", "000.5  0.000E+00\r\n");
+  const SpectrumRecord conditions = Conditions();
+  for (const std::optional<BeamQuality>& quality : {conditions.quality, std::optional<BeamQuality>()}) {
+    ASSERT_EQ(WriteSpectrumRecord(dir / "P_Spectrum.json", dir / "P_Spectrum.dat",
+                                  conditions.settings, quality),
+              "");
+    const SpectrumRecord read = ReadSpectrumRecord(dir / "P_Spectrum.json");
+    EXPECT_EQ(read.spectrum_sha256, sha256_of_file(dir / "P_Spectrum.dat"));
+    EXPECT_EQ(read.settings, conditions.settings);
+    EXPECT_EQ(read.quality, quality);
+  }
+  EXPECT_EQ(ParseSpectrumRecord(FormatSpectrumRecord(conditions), "x"), conditions);
+  EXPECT_EQ(ReadText(dir / "P_Spectrum.json").back(), '\n');
+  EXPECT_NE(WriteSpectrumRecord(dir / "P_Spectrum.json", dir / "missing.dat", {}, {}).find(
+                "missing.dat"),
+            std::string::npos);
+}
+
+TEST(SpectrumRecord, RefusesWhatIsNotAWholeRecordNamingTheFile) {
+  const std::string good = FormatSpectrumRecord(Conditions());
+  auto without = [&](const std::string& key) {
+    std::string text = good;
+    const std::size_t at = text.find("\"" + key + "\"");
+    text.replace(at, 1, "\"x");  // the key is renamed away
+    return text;
+  };
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const struct {
+    std::string json;
+    const char* problem;
+  } cases[] = {
+      {"", "not JSON text"},
+      {"[1]", "not a JSON object"},
+      {without("p_spectrum_sha256"), "\"p_spectrum_sha256\" is not 64"},
+      {replaced(kDigest, std::string(64, 'A')), "\"p_spectrum_sha256\" is not 64"},
+      {without("added_copper_mm"), "\"added_copper_mm\" is not a finite number"},
+      {replaced("\"tube_voltage_kv\":80.0", "\"tube_voltage_kv\":\"80\""),
+       "\"tube_voltage_kv\" is not a finite number"},
+      {replaced("\"tube_voltage_kv\":80.0", "\"tube_voltage_kv\":1e999"), "not JSON text"},
+      {without("beam_quality"), "\"beam_quality\" is missing"},
+      {replaced("\"beam_quality\":{", "\"beam_quality\":3,\"x\":{"), "neither an object"},
+      {without("homogeneity"), "beam_quality: \"homogeneity\" is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseSpectrumRecord(c.json, "dir/P_Spectrum.json");
+      ADD_FAILURE() << "accepted: " << c.json;
+    } catch (const FileError& e) {
+      EXPECT_EQ(std::string(e.what()).find("reading dir/P_Spectrum.json: "), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(ReadSpectrumRecord(ScratchDirectory() / "none.json"), FileError);
+}
+
+TEST(SpectrumRecord, DescribesTheConditionsInAFewWords) {
+  const std::pair<TubeSettings, const char*> cases[] = {
+      {{100, 12, 2.5, 0, 0}, "100 kV, 12°, 2.5 mmAl"},
+      {{80, 16, 1.5, 1, 0.1}, "80 kV, 16°, 2.5 mmAl, 0.1 mmCu"},
+      {{62.5, 7.25, 1, 0.333333, 0}, "62.5 kV, 7.25°, 1.333 mmAl"},
+  };
+  for (const auto& [settings, text] : cases) EXPECT_EQ(DescribeTubeSettings(settings), text);
+}
+
+// The record beside a result counts only when it names that result's digest.
+TEST(RunRecordFile, MatchesOnlyTheResultWhoseDigestItNames) {
+  const fs::path dir = ScratchDirectory();
+  WriteText(dir / "Result.dat", "images");
+  const std::string digest = sha256_of_file(dir / "Result.dat");
+  const std::string fields = R"("mode": "parallel", "seed": 18446744073709551615, "threads": 2,
+      "histories": {"nominal": 1000000, "simulated": 999922}, "spectrum": )" +
+                             FormatSpectrumRecord(Conditions());
+  const struct {
+    const char* what;
+    std::optional<std::string> record;  // nullopt: no Result.json
+    RunRecordMatch match;
+  } cases[] = {
+      {"no record", std::nullopt, RunRecordMatch::Absent},
+      {"matching", "{" + fields + R"(, "result_sha256": ")" + digest + "\"}",
+       RunRecordMatch::Matches},
+      {"another result", "{" + fields + R"(, "result_sha256": ")" + kDigest + "\"}",
+       RunRecordMatch::OtherResult},
+      {"older record without the digest", "{" + fields + "}", RunRecordMatch::NoDigest},
+      {"not an object", "[]", RunRecordMatch::Unreadable},
+      {"cut short", "{" + fields, RunRecordMatch::Unreadable},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir / "Result.json");
+    if (c.record) WriteText(dir / "Result.json", *c.record);
+    const CheckedRunRecord checked = ReadRunRecordFor(dir / "Result.dat");
+    EXPECT_EQ(checked.match, c.match) << c.what;
+    EXPECT_EQ(checked.problem.empty(), c.match != RunRecordMatch::Unreadable) << c.what;
+    if (c.match != RunRecordMatch::Matches) continue;
+    EXPECT_EQ(checked.fields.mode, "parallel");
+    EXPECT_EQ(checked.fields.seed, 18446744073709551615u);
+    EXPECT_EQ(checked.fields.threads, 2);
+    EXPECT_EQ(checked.fields.ranks, std::nullopt);
+    EXPECT_EQ(checked.fields.nominal_histories, 1000000);
+    EXPECT_EQ(checked.fields.simulated_histories, 999922);
+    EXPECT_EQ(checked.fields.spectrum, Conditions());
+  }
+  // A newer result beside the matching record: the record no longer counts.
+  WriteText(dir / "Result.json", "{\"result_sha256\": \"" + digest + "\"}");
+  EXPECT_EQ(ReadRunRecordFor(dir / "Result.dat").match, RunRecordMatch::Matches);
+  WriteText(dir / "Result.dat", "newer images");
+  EXPECT_EQ(ReadRunRecordFor(dir / "Result.dat").match, RunRecordMatch::OtherResult);
+}
+
+TEST(RunRecordFile, LeavesOutFieldsOfAnotherTypeAndAnUnusableSpectrum) {
+  const std::optional<RunRecordFields> f = ParseRunRecord(
+      R"({"mode": 3, "seed": -1, "threads": "2", "ranks": 1.5, "histories": 5,
+          "spectrum": {"tube_voltage_kv": 100}, "version": "1.2"})");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->mode, "");
+  EXPECT_EQ(f->seed, std::nullopt);
+  EXPECT_EQ(f->threads, std::nullopt);
+  EXPECT_EQ(f->ranks, 1.5);
+  EXPECT_EQ(f->simulated_histories, std::nullopt);
+  EXPECT_EQ(f->spectrum, std::nullopt);
+  EXPECT_EQ(f->version, "1.2");
+  EXPECT_EQ(ParseRunRecord("\"text\""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace lumora
