@@ -185,7 +185,12 @@ void ResultTools::setResultActionsEnabled(bool enabled) {
 void ResultTools::resultLoaded(const QString& file) {
   setResultActionsEnabled(true);
   const QFileInfo info(file);
-  const QString record = DescribeRunRecordFor(info.absoluteFilePath());
+  const lumora::CheckedRunRecord checked = ReadRunRecordFor(info.absoluteFilePath());
+  const QString record = DescribeRunRecordFor(checked);
+  spectrumConditions_ =
+      checked.match == lumora::RunRecordMatch::Matches && checked.fields.spectrum
+          ? QString::fromStdString(lumora::DescribeTubeSettings(checked.fields.spectrum->settings))
+          : QString();
   loaded->setText(
       QString("読み込み: %1（%2 作成）　%3")
           .arg(info.fileName(), info.lastModified().toString("yyyy-MM-dd HH:mm:ss"), record));
@@ -218,7 +223,10 @@ void ResultTools::resultWithdrawn() {
 void ResultTools::saveImage() {
   const QString file = dialogs_->saveFileName(&window_, "画像を保存", "image.png", "PNG (*.png)");
   if (file.isEmpty()) return;
-  const std::string error = lumora::WritePngFile(file.toStdString(), picture1_.grab().toImage());
+  QImage picture = picture1_.grab().toImage();
+  // The picture names the spectrum it was simulated with, where that is known.
+  if (!spectrumConditions_.isEmpty()) picture.setText("Description", spectrumConditions_);
+  const std::string error = lumora::WritePngFile(file.toStdString(), picture);
   if (!error.empty())
     warner_.warn(&window_, "保存できませんでした\n" + QString::fromStdString(error));
 }

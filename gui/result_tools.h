@@ -81,4 +81,7 @@ class ResultTools : public QObject {
   QAction* forcedMode_ = nullptr;
   QPointer<ProfileWindow> profile_;
   Drawn drawn_ = Drawn::Nothing;
+  // The spectrum's conditions of the loaded result, from a matching run
+  // record ("100 kV, 12°, 2.5 mmAl"; empty when unknown), for saved pictures.
+  QString spectrumConditions_;
 };

@@ -57,9 +57,11 @@ QString DescribeRunRecord(const QByteArray& json) {
   return record ? DescribeRunRecord(*record) : UNREADABLE;
 }
 
-QString DescribeRunRecordFor(const QString& resultFile) {
-  const lumora::CheckedRunRecord record =
-      lumora::ReadRunRecordFor(QFile::encodeName(resultFile).toStdString());
+lumora::CheckedRunRecord ReadRunRecordFor(const QString& resultFile) {
+  return lumora::ReadRunRecordFor(QFile::encodeName(resultFile).toStdString());
+}
+
+QString DescribeRunRecordFor(const lumora::CheckedRunRecord& record) {
   switch (record.match) {
     case lumora::RunRecordMatch::Matches:
       return DescribeRunRecord(record.fields);

@@ -20,4 +20,7 @@ QString DescribeRunRecord(const QByteArray& json);
 // the record names that result's SHA-256, otherwise a note why there is none
 // (the engine's default mode writes none; a record of another result or
 // without the result's digest is ignored).
-QString DescribeRunRecordFor(const QString& resultFile);
+QString DescribeRunRecordFor(const lumora::CheckedRunRecord& record);
+
+// The checked record beside a result file named as Qt names files.
+lumora::CheckedRunRecord ReadRunRecordFor(const QString& resultFile);

@@ -53,7 +53,8 @@ constexpr const char* USAGE =
     "                      1 to 149, default 1); at the image edge only existing ones count\n"
     "  --csv-dir DIR       write primary.csv, scattered.csv, all.csv (150 lines of 150 values)\n"
     "                      into DIR, created if need be\n"
-    "  --png FILE          write one image as PNG, one pixel per cell, in the window's greys\n"
+    "  --png FILE          write one image as PNG, one pixel per cell, in the window's greys;\n"
+    "                      its Description names the spectrum when the run record does\n"
     "  --kind K            image for --png: primary, scattered or all (default all)\n"
     "  --scale S           common: black is the maximum of all three images (default);\n"
     "                      own: the maximum of the image itself\n"
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
   if (const std::string error = lumora::LoadResultFile(o.result, images, commonMax); !error.empty())
     return Failed(error);
 
+  const lumora::CheckedRunRecord record = lumora::ReadRunRecordFor(o.result);
   // Every output is made in memory first, so a failure leaves no file behind.
   std::string report;
   if (o.profileAxis) {
@@ -197,7 +199,7 @@ int main(int argc, char** argv) {
     const auto historyFile = std::filesystem::path(o.result).parent_path() / "history.dat";
     lumora::ResultReport r =
         lumora::AnalyseResult(images, o.roi, lumora::ReadHistories(historyFile));
-    r.record = lumora::ReadRunRecordFor(o.result);
+    r.record = record;
     report = o.json ? lumora::FormatReportJson(r) : lumora::FormatReportText(r);
   }
   std::vector<std::pair<std::filesystem::path, std::string>> files;
@@ -209,6 +211,10 @@ int main(int argc, char** argv) {
   if (!o.pngFile.empty()) {
     const double top = o.ownScale ? lumora::ImageMaximum(images, o.pngKind) : commonMax;
     png = lumora::ToQImage(lumora::RenderGrey(images, o.pngKind, top, o.zoom));
+    // The picture names the spectrum it was simulated with, where that is known.
+    if (record.match == lumora::RunRecordMatch::Matches && record.fields.spectrum)
+      png.setText("Description", QString::fromStdString(lumora::DescribeTubeSettings(
+                                     record.fields.spectrum->settings)));
   }
 
   if (!o.csvDir.empty()) {

@@ -156,6 +156,10 @@ TEST(Lumiresult, ReportsTheRunRecordThatNamesTheResult) {
         QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object()["run_record"].toObject();
     EXPECT_EQ(run["status"].toString().toStdString(), c.status) << json.out;
     EXPECT_EQ(run.contains("mode"), c.record == cases[0].record) << json.out;
+    const Outcome png = Lumiresult(dir, {"--png", "all.png"});
+    ASSERT_EQ(png.status, 0) << png.err;
+    EXPECT_EQ(QImage(QString::fromStdString((dir / "all.png").string())).text("Description"),
+              c.record == cases[0].record ? "100 kV, 12°, 2.5 mmAl" : "");
     if (c.record != cases[0].record) continue;
     EXPECT_EQ(run["seed"].toInt(), 1);
     EXPECT_EQ(run["histories"]["simulated"].toInt(), 999922);

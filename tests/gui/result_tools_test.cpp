@@ -15,6 +15,7 @@
 #include "engine_launch.h"
 #include "file_dialogs.h"
 #include "formats/sha256_file.h"
+#include "formats/spectrum_record.h"
 #include "image_statistics.h"
 #include "picture_maps.h"
 #include "result_csv.h"
@@ -229,6 +230,18 @@ TEST_F(ResultToolsTest, SavesWriteWhatIsShownAndAFailedSaveLosesNothing) {
   EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
             Picture()->grab().toImage().convertToFormat(QImage::Format_RGB32));
   EXPECT_EQ(saved.pixelColor(300, 100), QColor(255, 0, 0));  // the crosshair as shown
+  EXPECT_EQ(saved.text("Description"), "");  // no run record: the spectrum is unknown
+
+  // With a run record of this result, the picture names its spectrum.
+  WriteText("Result.json",
+            "{\"result_sha256\": \"" + lumora::sha256_of_file("Result.dat") + "\", \"spectrum\": " +
+                lumora::FormatSpectrumRecord(
+                    {std::string(64, 'c'), {100, 12, 2.5, 0, 0.1}, std::nullopt}) +
+                "}");
+  on1("Command7")->setEnabled(true);
+  on1("Command7")->click();
+  Action("ファイル", "画像を保存...")->trigger();
+  EXPECT_EQ(QImage(dialogs.answer).text("Description"), "100 kV, 12°, 2.5 mmAl, 0.1 mmCu");
 
   QDir().mkdir("csv");
   dialogs.answer = QDir::current().filePath("csv");
