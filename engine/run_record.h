@@ -44,8 +44,9 @@ struct RunRecord {
 // mode, seed (null in the exact mode), threads, ranks, histories (nominal and
 // simulated), the inputs' SHA-256, the SHA-256 of Result.dat, the spectrum's
 // record (null when unknown, with a note when one was refused), start and end
-// time, wall seconds and histories per second (the simulation alone), and for each image the total and relative standard
-// error of its central 2 x 2 cm and 20 x 20 cm sums (null where the total is 0).
+// time, wall seconds and histories per second (the simulation alone), and for
+// each image the total and relative standard error of its central 2 x 2 cm and
+// 20 x 20 cm sums (null where the total is 0).
 std::string format_run_record(const RunRecord& record);
 
 // The local time now, as RunRecord keeps it.

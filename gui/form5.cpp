@@ -286,9 +286,9 @@ void Form5::acceptSpectrum() {
     return;
   }
   // The record is an addition for later readers; the spectrum stands without it.
-  const std::string recordError = lumora::WriteSpectrumRecord(
-      SPECTRUM_RECORD_FILE, SPECTRUM_FILE, module_.SpectrumSettings,
-      haveQuality_ ? std::optional(quality_) : std::nullopt);
+  const std::string recordError =
+      lumora::WriteSpectrumRecord(SPECTRUM_RECORD_FILE, SPECTRUM_FILE, module_.SpectrumSettings,
+                                  haveQuality_ ? std::optional(quality_) : std::nullopt);
   if (!recordError.empty()) {
     DeleteIgnoringErrors(SPECTRUM_RECORD_FILE);
     warner_.warn(this, QString("ファイル %1 を書き込めません\n%2")

@@ -45,7 +45,8 @@ QString DescribeRunRecord(const lumora::RunRecordFields& record) {
                      .arg(NumberText(record.nominal_histories));
   add("ヒストリ", histories);
   if (record.spectrum)
-    add("スペクトル", QString::fromStdString(lumora::DescribeTubeSettings(record.spectrum->settings)));
+    add("スペクトル",
+        QString::fromStdString(lumora::DescribeTubeSettings(record.spectrum->settings)));
   add("版", QString::fromStdString(record.version).simplified().left(40));
   if (parts.isEmpty()) return "Result.json に実行条件がありません";
   return "実行条件: " + parts.join("、");

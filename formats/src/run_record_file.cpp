@@ -38,8 +38,7 @@ std::optional<RunRecordFields> ParseRunRecord(std::string_view json) {
     f.seed = seed->get<std::uint64_t>();
   f.threads = NumberIn(j, "threads");
   f.ranks = NumberIn(j, "ranks");
-  if (const auto histories = j.find("histories");
-      histories != j.end() && histories->is_object()) {
+  if (const auto histories = j.find("histories"); histories != j.end() && histories->is_object()) {
     f.nominal_histories = NumberIn(*histories, "nominal");
     f.simulated_histories = NumberIn(*histories, "simulated");
   }

@@ -1,8 +1,8 @@
 #include "formats/spectrum_record.h"
 
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -111,8 +111,8 @@ std::string DescribeTubeSettings(const TubeSettings& s) {
   // Four significant digits, with a full stop whatever the C locale.
   auto number = [](double value) {
     std::array<char, 32> text;
-    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value,
-                                         std::chars_format::general, 4);
+    const auto [end, ec] =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 4);
     return std::string(text.data(), end);
   };
   std::string description = number(s.tube_voltage_kv) + " kV, " + number(s.target_angle_deg) +

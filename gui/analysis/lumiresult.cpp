@@ -213,8 +213,9 @@ int main(int argc, char** argv) {
     png = lumora::ToQImage(lumora::RenderGrey(images, o.pngKind, top, o.zoom));
     // The picture names the spectrum it was simulated with, where that is known.
     if (record.match == lumora::RunRecordMatch::Matches && record.fields.spectrum)
-      png.setText("Description", QString::fromStdString(lumora::DescribeTubeSettings(
-                                     record.fields.spectrum->settings)));
+      png.setText(
+          "Description",
+          QString::fromStdString(lumora::DescribeTubeSettings(record.fields.spectrum->settings)));
   }
 
   if (!o.csvDir.empty()) {

@@ -90,8 +90,8 @@ std::string TextRunRecord(const CheckedRunRecord& record) {
     text += ", " + count(*f.simulated_histories) + " histories simulated";
     // Each energy bin simulates trunc(spectrum x histories) photons.
     if (f.nominal_histories && *f.nominal_histories != *f.simulated_histories)
-      text += " of " + count(*f.nominal_histories) +
-              " asked (each energy bin's count is truncated)";
+      text +=
+          " of " + count(*f.nominal_histories) + " asked (each energy bin's count is truncated)";
   }
   text += "\nSpectrum: " +
           (f.spectrum ? DescribeTubeSettings(f.spectrum->settings) : std::string("unknown")) + "\n";

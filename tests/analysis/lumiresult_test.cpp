@@ -125,8 +125,8 @@ TEST(Lumiresult, OtherRoiTextReportAndNoHistoryFile) {
 TEST(Lumiresult, ReportsTheRunRecordThatNamesTheResult) {
   const fs::path dir = DirectoryWithResult();
   const std::string digest = lumora::sha256_of_file(dir / "Result.dat");
-  const std::string spectrum = lumora::FormatSpectrumRecord(
-      {std::string(64, 'c'), {100, 12, 2.5, 0, 0}, std::nullopt});
+  const std::string spectrum =
+      lumora::FormatSpectrumRecord({std::string(64, 'c'), {100, 12, 2.5, 0, 0}, std::nullopt});
   auto record = [&](const std::string& sha256) {
     return R"({"mode": "parallel", "seed": 1, "histories": {"nominal": 1000000,
       "simulated": 999922}, "spectrum": )" +
@@ -152,8 +152,9 @@ TEST(Lumiresult, ReportsTheRunRecordThatNamesTheResult) {
     EXPECT_NE(text.out.find(c.text), std::string::npos) << text.out;
     const Outcome json = Lumiresult(dir, {"--json"});
     ASSERT_EQ(json.status, 0) << json.err;
-    const QJsonObject run =
-        QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object()["run_record"].toObject();
+    const QJsonObject run = QJsonDocument::fromJson(QByteArray::fromStdString(json.out))
+                                .object()["run_record"]
+                                .toObject();
     EXPECT_EQ(run["status"].toString().toStdString(), c.status) << json.out;
     EXPECT_EQ(run.contains("mode"), c.record == cases[0].record) << json.out;
     const Outcome png = Lumiresult(dir, {"--png", "all.png"});

@@ -409,8 +409,7 @@ TEST(Dialogue, ResultJsonIsTiedToItsResultAndItsSpectrum) {
   } refused[] = {
       {"another spectrum's record", "",
        "\"spectrum_note\": \"P_Spectrum.json describes another P_Spectrum.dat\""},
-      {"a damaged record", "{\"p_spectrum_sha256\": 1}",
-       "\"spectrum_note\": \"reading " },
+      {"a damaged record", "{\"p_spectrum_sha256\": 1}", "\"spectrum_note\": \"reading "},
   };
   WriteText(dir / "P_Spectrum.dat", test::spectrum_text({{4, "  1.000E+00"}}));
   for (const auto& c : refused) {
@@ -461,7 +460,8 @@ TEST(Dialogue, RunTimeLeavesOutTheWaitsForEnter) {
   const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(run_engine({in, out, err, ConsoleEncoding::Utf8, fixed_clock}, dir, options), 0)
       << err.str();
-  const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double whole =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   ASSERT_GE(whole, 4.0);
   const std::string json = ReadText(dir / "Result.json");
   std::smatch seconds;

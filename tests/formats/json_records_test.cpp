@@ -26,7 +26,8 @@ TEST(SpectrumRecord, WritesTheDigestOfTheSpectrumAndReadsBackWhatWasWritten) {
   const fs::path dir = ScratchDirectory();
   WriteText(dir / "P_Spectrum.dat", "000.5  0.000E+00\r\n");
   const SpectrumRecord conditions = Conditions();
-  for (const std::optional<BeamQuality>& quality : {conditions.quality, std::optional<BeamQuality>()}) {
+  for (const std::optional<BeamQuality>& quality :
+       {conditions.quality, std::optional<BeamQuality>()}) {
     ASSERT_EQ(WriteSpectrumRecord(dir / "P_Spectrum.json", dir / "P_Spectrum.dat",
                                   conditions.settings, quality),
               "");
@@ -37,9 +38,9 @@ TEST(SpectrumRecord, WritesTheDigestOfTheSpectrumAndReadsBackWhatWasWritten) {
   }
   EXPECT_EQ(ParseSpectrumRecord(FormatSpectrumRecord(conditions), "x"), conditions);
   EXPECT_EQ(ReadText(dir / "P_Spectrum.json").back(), '\n');
-  EXPECT_NE(WriteSpectrumRecord(dir / "P_Spectrum.json", dir / "missing.dat", {}, {}).find(
-                "missing.dat"),
-            std::string::npos);
+  EXPECT_NE(
+      WriteSpectrumRecord(dir / "P_Spectrum.json", dir / "missing.dat", {}, {}).find("missing.dat"),
+      std::string::npos);
 }
 
 TEST(SpectrumRecord, RefusesWhatIsNotAWholeRecordNamingTheFile) {

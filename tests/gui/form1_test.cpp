@@ -261,8 +261,8 @@ int RunUntilTheProgramEnds(std::function<void()> action) {
 }
 
 TEST_F(Form1Test, ExitDeletesTheExchangeFilesAndTheRunRecordAndEndsTheProgram) {
-  for (const char* name :
-       {"history.dat", "Result.dat", "P_Spectrum.dat", "P_Spectrum.json", "Result.json", "keep.txt"})
+  for (const char* name : {"history.dat", "Result.dat", "P_Spectrum.dat", "P_Spectrum.json",
+                           "Result.json", "keep.txt"})
     WriteText(name, "x");
   EXPECT_EQ(RunUntilTheProgramEnds([&] { on1("Command6")->click(); }), 0);
   EXPECT_FALSE(Exists("Result.json"));

@@ -5,8 +5,8 @@
 #include <QStatusBar>
 
 #include "beam_quality_view.h"
-#include "formats/spectrum_csv.h"
 #include "formats/sha256_file.h"
+#include "formats/spectrum_csv.h"
 #include "formats/spectrum_file.h"
 #include "formats/spectrum_record.h"
 #include "spectrum_chart.h"
@@ -294,8 +294,8 @@ TEST_F(Form5Test, OkRecordsTheConditionsAndBeamQualityBesideTheSpectrum) {
   ASSERT_TRUE(warner.texts.isEmpty()) << warner.texts.join('|').toStdString();
   lumora::BeamQuality quality;
   ASSERT_EQ(lumora::ComputeBeamQuality(module.Tables.Spectrum, module.Mu, quality), "");
-  const lumora::SpectrumRecord expected{lumora::sha256_of_file("P_Spectrum.dat"),
-                                        {80, 16, 1.5, 1, 0.1}, quality};
+  const lumora::SpectrumRecord expected{
+      lumora::sha256_of_file("P_Spectrum.dat"), {80, 16, 1.5, 1, 0.1}, quality};
   EXPECT_EQ(lumora::ReadSpectrumRecord("P_Spectrum.json"), expected);
 
   // A record that cannot be written is reported; the spectrum is accepted all the same.

@@ -185,7 +185,8 @@ TEST_F(ResultToolsTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded)
        "実行条件: モード 並列、スレッド 2、シード 1、ヒストリ 99999000（指定 100000000、"},
       {parallel + R"(, "result_sha256": ")" + std::string(64, '0') + "\"}",
        "Result.json は別の Result.dat の記録です（無視しました）"},
-      {parallel + "}", "Result.json に Result.dat の SHA-256 がありません（古い記録のため無視しました）"},
+      {parallel + "}",
+       "Result.json に Result.dat の SHA-256 がありません（古い記録のため無視しました）"},
       {R"({"mode": [], "other": 3, "result_sha256": ")" + digest + "\"}",
        "Result.json に実行条件がありません"},
       {"{\"mode\": ", "Result.json を読めません"},
@@ -233,11 +234,11 @@ TEST_F(ResultToolsTest, SavesWriteWhatIsShownAndAFailedSaveLosesNothing) {
   EXPECT_EQ(saved.text("Description"), "");  // no run record: the spectrum is unknown
 
   // With a run record of this result, the picture names its spectrum.
-  WriteText("Result.json",
-            "{\"result_sha256\": \"" + lumora::sha256_of_file("Result.dat") + "\", \"spectrum\": " +
-                lumora::FormatSpectrumRecord(
-                    {std::string(64, 'c'), {100, 12, 2.5, 0, 0.1}, std::nullopt}) +
-                "}");
+  WriteText("Result.json", "{\"result_sha256\": \"" + lumora::sha256_of_file("Result.dat") +
+                               "\", \"spectrum\": " +
+                               lumora::FormatSpectrumRecord(
+                                   {std::string(64, 'c'), {100, 12, 2.5, 0, 0.1}, std::nullopt}) +
+                               "}");
   on1("Command7")->setEnabled(true);
   on1("Command7")->click();
   Action("ファイル", "画像を保存...")->trigger();

@@ -63,10 +63,11 @@ TEST(RunRecordDescription, NamesTheHistoriesAskedForAndTheSpectrum) {
   r.nominal_histories = 1.0e6;
   r.simulated_histories = 999922;
   r.spectrum = lumora::SpectrumRecord{std::string(64, 'c'), {100, 12, 2.5, 0, 0}, std::nullopt};
-  EXPECT_EQ(DescribeRunRecord(QByteArray::fromStdString(lumora::format_run_record(r))).toStdString(),
-            "実行条件: モード 標準、スレッド 1、プロセス 1、"
-            "ヒストリ 999922（指定 1000000、ビンごとの端数切り捨てによる差）、"
-            "スペクトル 100 kV, 12°, 2.5 mmAl、版 1.2.0");
+  EXPECT_EQ(
+      DescribeRunRecord(QByteArray::fromStdString(lumora::format_run_record(r))).toStdString(),
+      "実行条件: モード 標準、スレッド 1、プロセス 1、"
+      "ヒストリ 999922（指定 1000000、ビンごとの端数切り捨てによる差）、"
+      "スペクトル 100 kV, 12°, 2.5 mmAl、版 1.2.0");
 }
 
 TEST(RunRecordDescription, LeavesOutWhatIsMissingOrUnusable) {
