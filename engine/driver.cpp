@@ -55,7 +55,7 @@ void run_exact(const PhysicsTables& tables, const std::vector<BinWork>& bins,
 std::string read_spectrum_record(const std::filesystem::path& directory,
                                  const std::vector<InputDigest>& inputs,
                                  std::optional<SpectrumRecord>& spectrum) {
-  const std::filesystem::path file = directory / "P_Spectrum.json";
+  const std::filesystem::path file = directory / SPECTRUM_RECORD_NAME;
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return {};
   try {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "formats/spectrum_record.h"
+
 // The files through which the control program and the engine meet, all bare
 // names resolved in the working directory.
 inline constexpr char SPECTRUM_FILE[] = "P_Spectrum.dat";  // spectrum window -> engine
 // Its conditions and beam quality, written and deleted with it.
-inline constexpr char SPECTRUM_RECORD_FILE[] = "P_Spectrum.json";
+inline constexpr const char* SPECTRUM_RECORD_FILE = lumora::SPECTRUM_RECORD_NAME;
 inline constexpr char HISTORY_FILE[] = "history.dat";      // main window -> engine
 inline constexpr char RESULT_FILE[] = "Result.dat";        // engine -> main window
 inline constexpr char RUN_RECORD_FILE[] = "Result.json";   // engine: how the result was made

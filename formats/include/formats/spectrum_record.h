@@ -32,6 +32,8 @@ struct BeamQuality {
   bool operator==(const BeamQuality&) const = default;
 };
 
+inline constexpr char SPECTRUM_RECORD_NAME[] = "P_Spectrum.json";
+
 // P_Spectrum.json, written beside P_Spectrum.dat when the spectrum window
 // accepts a spectrum: the conditions it was computed for and its beam quality,
 // tied to that P_Spectrum.dat by its SHA-256, so that a record left beside
