@@ -41,12 +41,17 @@ class NumberReader {
         break;
     }
     ++count_;
+    text_ = item.text;
     return {};
   }
+
+  // The text of the number read last.
+  const std::string& Text() const { return text_; }
 
  private:
   ItemReader items_;
   int count_ = 0;
+  std::string text_;
 };
 
 }  // namespace
@@ -63,6 +68,9 @@ std::string LoadAttenuationTable(const std::filesystem::path& file, AttenuationT
     for (int field = 1; field <= FIELDS_PER_RECORD; ++field) {
       double value = 0.0;
       std::string problem = reader.Next(value);
+      // A negative coefficient would make a filter amplify the beam.
+      if (problem.empty() && field >= 2 && field <= 5 && value < 0)
+        problem = "the coefficient '" + reader.Text() + "' is negative";
       if (!problem.empty()) {
         return "'" + file.string() + "', record " + std::to_string(m) + ", field " +
                std::to_string(field) + ": " + problem;

@@ -47,9 +47,9 @@ constexpr const char* USAGE =
     "  --report        print the same figures as readable text\n"
     "  --help          show this text and exit\n"
     "\n"
-    "Exit status: 0 on success, 1 when the table cannot be read (or gives no beam quality) or\n"
-    "the output cannot be written, 2 on bad input (unknown option, missing or non-numeric\n"
-    "value, value out of range).\n";
+    "Exit status: 0 on success, 1 when the table cannot be read or holds a negative\n"
+    "coefficient (or gives no beam quality) or the output cannot be written, 2 on bad\n"
+    "input (unknown option, missing or non-numeric value, value out of range).\n";
 
 // The beam quality as one JSON object on one line, half-value layers to their 1e-4 mm accuracy.
 std::string QualityJson(const lumora::BeamQuality& q) {

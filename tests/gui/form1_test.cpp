@@ -215,6 +215,7 @@ TEST_F(Form1Test, AttenuationFileProblemsKeepTheSpectrumWindowClosed) {
       {"missing", ""},
       {"short", lumora::test::FixtureFileText(299)},
       {"malformed", "0.5,abc,1,1,0,0,0\r\n" + lumora::test::FixtureFileText()},
+      {"negative", "0.5,1,-2,1,0,0,0\r\n" + lumora::test::FixtureFileText()},
   };
   for (const auto& c : cases) {
     std::filesystem::remove("Mus2018.dat");

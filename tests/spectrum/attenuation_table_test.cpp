@@ -87,6 +87,12 @@ TEST(AttenuationTable, ErrorsNameFileRecordAndProblemAndKeepTheTable) {
       {"bare exponent", with_field(3, 2, "E+02"), {"record 3, field 2", "'E+02' is not"}},
       {"empty field", with_field(5, 4, ""), {"record 5, field 4", "empty"}},
       {"overflowing number", with_field(9, 2, "1E999"), {"record 9, field 2", "out of the range"}},
+      {"negative tungsten",
+       with_field(40, 2, "-1.5E+02"),
+       {"record 40, field 2", "coefficient '-1.5E+02' is negative"}},
+      {"negative aluminium", with_field(1, 3, "-0.001"), {"record 1, field 3", "'-0.001'"}},
+      {"negative copper", with_field(300, 4, "-3"), {"record 300, field 4", "'-3' is negative"}},
+      {"negative air", with_field(120, 5, "-1e-3"), {"record 120, field 5", "'-1e-3'"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -199,13 +199,24 @@ TEST(Lumispec, DefaultTableIsTheCurrentDirectorysElseTheInstalledOne) {
   EXPECT_EQ(Lumispec(empty, args, program).status, 1);  // the current directory's comes first
 }
 
-TEST(Lumispec, UnreadableTableExitsWithOne) {
+TEST(Lumispec, UnreadableOrNegativeTableExitsWithOne) {
   const auto dir = test::ScratchDirectory();
   test::WriteText(dir / "Mus2018.dat", "0.5,1,2,oops\r\n");
   const Outcome broken = Lumispec(dir, {"--kv", "100", "--angle", "12", "--inherent", "2.5"});
   EXPECT_EQ(broken.status, 1);
   EXPECT_NE(broken.err.find("record 1, field 4: 'oops' is not a number"), std::string::npos)
       << broken.err;
+  auto records = test::FixtureRecords();
+  records[99][3] = "-0.25";
+  test::WriteText(dir / "Mus2018.dat", test::JoinRecords(records, ",", "\r\n"));
+  const Outcome negative =
+      Lumispec(dir, {"--kv", "100", "--angle", "12", "--inherent", "2.5", "-o", "s.dat"});
+  EXPECT_EQ(negative.status, 1);
+  EXPECT_NE(negative.err.find("Mus2018.dat', record 100, field 4: the coefficient '-0.25' is "
+                              "negative"),
+            std::string::npos)
+      << negative.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "s.dat"));
 }
 
 TEST(Lumispec, HelpExplainsEveryOption) {
