@@ -15,7 +15,7 @@ namespace lumora {
 enum class Estimator { Analog, Forced };
 
 struct EngineOptions {
-  bool batch = false;      // skip the two waits for Enter; the console text is unchanged
+  bool batch = false;      // skip the two waits for Enter and their two prompts
   int threads = 0;         // workers per process of the parallel mode; 0: the exact engine
   std::uint64_t seed = 1;  // key of the parallel mode's random streams
   Estimator estimator = Estimator::Analog;
@@ -51,7 +51,8 @@ constexpr std::string_view ENGINE_USAGE =
     "every photon from its single fixed random stream (the exact engine).\n"
     "\n"
     "Options:\n"
-    "  --batch         do not wait for Enter (the console text is otherwise the same)\n"
+    "  --batch         do not wait for Enter and leave out the two prompts for it (the\n"
+    "                  console text is otherwise the same)\n"
     "  --threads N     the reproducible parallel mode with N worker threads (1 to 256):\n"
     "                  every photon has its own random stream, addressed by the seed,\n"
     "                  its energy bin and its number in the bin, and the images are\n"
@@ -83,7 +84,8 @@ constexpr std::string_view ENGINE_USAGE =
     "writes the results.\n"
     "\n"
     "Exit status: 0 after a complete run, 1 after a run-time error (an input file that\n"
-    "cannot be read, a Result.dat that cannot be written), 2 for an unknown option or a\n"
-    "bad value (this text is then shown on standard error).\n";
+    "cannot be read, a history.dat that gives no photon to simulate, a Result.dat that\n"
+    "cannot be written), 2 for an unknown option or a bad value (this text is then\n"
+    "shown on standard error).\n";
 
 }  // namespace lumora

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <span>
 
 #include "forced_result.h"
 #include "formats/history_file.h"
 #include "formats/run_record_file.h"
 #include "formats/sha256_file.h"
+#include "formats/text_records.h"
 #include "formats/whole_file.h"
 #include "parallel_run.h"
 #include "primary_image.h"
@@ -79,6 +81,11 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   auto flush = [&] {
     if (lead) console.out.flush();
   };
+  // The banner and the closing lines each end with a prompt for Enter, which
+  // --batch leaves out since it never waits.
+  auto show_dialogue = [&](std::span<const std::string_view> lines) {
+    for (std::string_view line : options.batch ? lines.first(lines.size() - 1) : lines) show(line);
+  };
 
   // Only the exact single stream reads the per-entry tables.
   const PhysicsTables tables = load_physics_tables(directory, !options.parallel());
@@ -92,6 +99,15 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
     const std::int64_t bin_photons = bin_photon_count(spectrum.spectrum[bin], histories);
     if (bin_photons > 0) bins.push_back({bin, bin_start(tables.material, bin_energy), bin_photons});
     simulated += std::max<std::int64_t>(bin_photons, 0);
+  }
+  // A run without a single photon would only replace the results with empty images.
+  if (bins.empty()) {
+    const std::string problem =
+        histories > 0 ? text_of(histories) +
+                            " histories give less than one photon in every energy bin from 1 keV "
+                            "up of P_Spectrum.dat, so there is nothing to simulate"
+                      : "the number of histories " + text_of(histories) + " is not positive";
+    throw RunTimeError("reading " + (directory / "history.dat").string() + ": " + problem);
   }
   std::vector<InputDigest> inputs;
   std::optional<SpectrumRecord> spectrum_record;
@@ -107,7 +123,7 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
                        " whose energies a 64-bit tally can sum exactly");
   }
 
-  for (std::string_view line : BANNER_LINES) show(line);
+  show_dialogue(BANNER_LINES);
   flush();
   if (!options.batch && lead) wait_for_enter(console.in);
   wait_for_all(cluster);
@@ -185,7 +201,7 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   }
 
   show(BLANK_LINE);
-  for (std::string_view line : CLOSING_LINES) show(line);
+  show_dialogue(CLOSING_LINES);
   flush();
   if (!options.batch) wait_for_enter(console.in);
   show(STOP_LINE);

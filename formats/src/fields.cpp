@@ -84,6 +84,12 @@ std::optional<float> parse_free_real(std::string_view record) {
   return parse_number(std::string(token), 0);
 }
 
+bool has_more_than_first_value(std::string_view record) {
+  const std::string_view token = first_token(record);
+  const std::size_t end = static_cast<std::size_t>(token.data() - record.data()) + token.size();
+  return record.find_first_not_of(" \t", end) != std::string_view::npos;
+}
+
 std::optional<int> parse_free_int(std::string_view record) {
   const std::string_view token = first_token(record);
   std::size_t i = 0;

@@ -8,7 +8,8 @@ namespace lumora {
 float read_history_file(const std::filesystem::path& file) {
   TextFile f;
   open_text(f, file);
-  const float histories = read_free_real(f);
+  // The number alone, so that a decimal comma ("1,5E+05") is not read as 1.
+  const float histories = read_lone_real(f);
   // Photon counts per bin are at most `histories` and are held in 64 bits.
   if (!std::isfinite(histories) || !(std::fabs(histories) < 0x1p63)) {
     fail_at_line(

@@ -47,11 +47,28 @@ float read_field(const TextFile& f, const std::string& line, int first, int widt
   return *value;
 }
 
-float read_free_real(TextFile& f) {
-  const std::string line = next_line(f);
+namespace {
+
+float first_real_of(const TextFile& f, const std::string& line) {
   const std::optional<float> value = parse_free_real(line);
   if (!value) fail_at_line(f, "\"" + line + "\" does not begin with a number");
   return *value;
+}
+
+}  // namespace
+
+float read_free_real(TextFile& f) {
+  return first_real_of(f, next_line(f));
+}
+
+float read_lone_real(TextFile& f) {
+  const std::string line = next_line(f);
+  const float value = first_real_of(f, line);
+  if (has_more_than_first_value(line)) {
+    fail_at_line(f, "\"" + line + "\" holds more than the number " + text_of(value) +
+                        ": only blanks may follow it");
+  }
+  return value;
 }
 
 int read_free_int(TextFile& f) {

@@ -55,6 +55,8 @@ std::string mask_clock(const std::string& out) {
   return std::regex_replace(out, clock, "=hh:mm:ss\n");
 }
 
+const std::string kStartPrompt = "        ---  Enter キーを押すとスタートします ---\n";
+const std::string kEndPrompt = "  ---      Enter キーを押して下さい     ---\n";
 const std::string kBanner =
     " \n"
     "      ******    モンテカルロシミュレーション    ******\n"
@@ -67,8 +69,8 @@ const std::string kBanner =
     " \n"
     "            シミュレーションが終了するまで\n"
     "      このウィンドウ上での操作は行なわないで下さい\n"
-    " \n"
-    "        ---  Enter キーを押すとスタートします ---\n";
+    " \n" +
+    kStartPrompt;
 const std::string kStart =
     " \n"
     " <<< Monte Carlo Simulation >>>\n"
@@ -80,9 +82,17 @@ const std::string kReport =
     " \n";
 const std::string kClosing =
     " \n"
-    "  ---   シミュレーションが終了しました  ---\n"
-    "  ---      Enter キーを押して下さい     ---\n"
-    "Stop - Program terminated.\n";
+    "  ---   シミュレーションが終了しました  ---\n" +
+    kEndPrompt + "Stop - Program terminated.\n";
+
+// A dialogue as --batch shows it: without the two prompts for Enter.
+std::string without_prompts(std::string dialogue) {
+  for (const std::string& prompt : {kStartPrompt, kEndPrompt}) {
+    const std::size_t at = dialogue.find(prompt);
+    if (at != std::string::npos) dialogue.erase(at, prompt.size());
+  }
+  return dialogue;
+}
 
 // Fixture tables, a spectrum and a number of histories in a fresh directory.
 fs::path prepared_dir(const std::map<int, std::string>& spectrum, const std::string& histories) {
@@ -117,13 +127,11 @@ TEST(Dialogue, RunWithSkippedBins) {
   EXPECT_NE(result.find("  .600E+02"), std::string::npos) << "60 keV primaries were scored";
 }
 
-TEST(Dialogue, LastBinOneSimulatesNothingAndEndOfInputCountsAsEnter) {
-  const fs::path dir = prepared_dir({{1, "  1.000E+00"}}, "1.00E+07");
+TEST(Dialogue, EndOfInputCountsAsEnter) {
+  const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+02");
   const EngineRun run = run_engine_in(dir, "");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(mask_clock(run.out), kBanner + kStart + kReport + kClosing);
-  ImageTally empty;
-  EXPECT_EQ(ReadText(dir / "Result.dat"), format_result_file(empty.image_tally));
+  EXPECT_EQ(mask_clock(run.out), kSkippingDialogue);
 }
 
 TEST(Dialogue, TwoRunsWriteIdenticalResults) {
@@ -142,8 +150,9 @@ ClockTime fixed_clock() {
 }
 
 // In-process runs, so that what is left of standard input can be seen:
-// --batch reads none of it and shows exactly the same text.
-TEST(Dialogue, BatchSkipsBothWaitsAndChangesNothingElse) {
+// --batch reads none of it and shows the same text without the two prompts
+// for Enter.
+TEST(Dialogue, BatchSkipsBothWaitsAndTheirPrompts) {
   const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+03");
   std::string results[2];
   std::string outputs[2];
@@ -166,7 +175,7 @@ TEST(Dialogue, BatchSkipsBothWaitsAndChangesNothingElse) {
                                         " *   4 / 120  を処理中\n"
                                         " * 120 / 120  を処理中\n" +
                                         kReport + kClosing);
-  EXPECT_EQ(outputs[1], outputs[0]);
+  EXPECT_EQ(outputs[1], without_prompts(outputs[0]));
   EXPECT_EQ(results[1], results[0]);
 }
 
@@ -284,7 +293,7 @@ TEST(Dialogue, ParallelRunsGiveOneResultPerSeedHoweverSplit) {
     const EngineRun run = run_engine_in(dir, "", args);
 #endif
     ASSERT_EQ(run.status, 0) << args << ": " << run.err;
-    EXPECT_EQ(mask_clock(run.out), mask_clock(first.out)) << args;
+    EXPECT_EQ(mask_clock(run.out), without_prompts(kSkippingDialogue)) << args;
     EXPECT_TRUE(ReadText(dir / "Result.dat") == result) << args;
     const std::string json = ReadText(dir / "Result.json");
     const int ranks = args.ends_with(" MPI") ? 2 : 1;
@@ -301,7 +310,7 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
   const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+03");
   const EngineRun first = run_engine_in(dir, "", "--batch --estimator forced --seed 9");
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(mask_clock(first.out), kSkippingDialogue);
+  EXPECT_EQ(mask_clock(first.out), without_prompts(kSkippingDialogue));
   const std::string result = ReadText(dir / "Result.dat");
   const std::string json = ReadText(dir / "Result.json");
   EXPECT_NE(json.find("\"mode\": \"forced\",\n  \"seed\": 9,\n  \"threads\": 1,"),
@@ -485,21 +494,38 @@ TEST(Dialogue, InputErrorsEndTheRunBeforeTheBanner) {
       {"Water.xfs", " 1.000E-01 1.00000E+01 0.00000E+00\r\n", "run-time error reading Water.xfs: "},
       {"P_Spectrum.dat", test::spectrum_text({}), "run-time error reading P_Spectrum.dat: "},
       {"history.dat", "1.0E+39\r\n", "run-time error reading history.dat: "},
+      // Nothing to simulate: no bin from 1 keV up gets a photon.
+      {"history.dat", "0.00E+00\r\n",
+       "run-time error reading history.dat: the number of histories 0 is not positive"},
+      {"history.dat", "-1.00E+03\r\n",
+       "run-time error reading history.dat: the number of histories -1000 is not positive"},
+      {"history.dat", "1.00E+00\r\n",
+       "run-time error reading history.dat: 1 histories give less than one photon in every "
+       "energy bin"},
+      {"P_Spectrum.dat", test::spectrum_text({{1, "  1.000E+00"}}),
+       "run-time error reading history.dat: 1000 histories give less than one photon"},
+      // A decimal comma would otherwise read as 1 histories.
+      {"history.dat", "1,5E+05\r\n",
+       "run-time error reading history.dat: line 1: \"1,5E+05\" holds more than the number 1"},
   };
   for (const Case& c : cases) {
-    const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+03");
-    WriteText(dir / "Result.dat", "previous result");
-    if (c.text.empty()) {
-      fs::remove(dir / c.file);
-    } else {
-      WriteText(dir / c.file, c.text);
+    for (const char* args : {"", "--batch"}) {
+      const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+03");
+      WriteText(dir / "Result.dat", "previous result");
+      WriteText(dir / "Result.json", "previous record");
+      if (c.text.empty()) {
+        fs::remove(dir / c.file);
+      } else {
+        WriteText(dir / c.file, c.text);
+      }
+      const EngineRun run = run_engine_in(dir, "\n\n", args);
+      EXPECT_EQ(run.status, 1) << c.file;
+      EXPECT_EQ(run.out, "") << c.file;
+      EXPECT_EQ(run.err.rfind(c.report, 0), 0u) << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+      EXPECT_EQ(ReadText(dir / "Result.dat"), "previous result");
+      EXPECT_EQ(ReadText(dir / "Result.json"), "previous record");
     }
-    const EngineRun run = run_engine_in(dir, "\n\n");
-    EXPECT_EQ(run.status, 1) << c.file;
-    EXPECT_EQ(run.out, "") << c.file;
-    EXPECT_EQ(run.err.rfind(c.report, 0), 0u) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(ReadText(dir / "Result.dat"), "previous result");
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "formats/file_error.h"
 #include "test_files.h"
 
 namespace {
@@ -33,6 +34,34 @@ TEST(WriteHistoryFile, ReportsAFileThatCannotBeWritten) {
   const std::filesystem::path file = lumora::test::ScratchDirectory() / "missing/history.dat";
   const std::string error = lumora::WriteHistoryFile(file, 1e7);
   EXPECT_NE(error.find("history.dat"), std::string::npos) << error;
+}
+
+// The number must stand alone on its line: blanks may follow it, nothing else.
+TEST(ReadHistoryFile, TakesTheNumberAloneOnItsLine) {
+  const std::filesystem::path file = lumora::test::ScratchDirectory() / "history.dat";
+  const struct {
+    const char* text;
+    float histories;  // 0: refused
+  } cases[] = {
+      {"1.00E+07\r\n", 1.0e7f},    {"  1.23E+05 \t\r\nmore lines", 123000.0f},
+      {"1.00E+07", 1.0e7f},        {"1,5E+05\r\n", 0},
+      {"1.00E+07 2\r\n", 0},       {"1.00E+07,\r\n", 0},
+      {"1.00E+07 histories\n", 0},
+  };
+  for (const auto& c : cases) {
+    lumora::test::WriteText(file, c.text);
+    if (c.histories != 0) {
+      EXPECT_EQ(lumora::read_history_file(file), c.histories) << c.text;
+      continue;
+    }
+    try {
+      lumora::read_history_file(file);
+      ADD_FAILURE() << "read " << c.text;
+    } catch (const lumora::FileError& e) {
+      EXPECT_NE(std::string(e.what()).find(file.string() + ": line 1: \""), std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 }  // namespace

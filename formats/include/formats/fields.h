@@ -19,4 +19,8 @@ std::optional<float> parse_fixed_field(std::string_view field, int decimals);
 std::optional<float> parse_free_real(std::string_view record);
 std::optional<int> parse_free_int(std::string_view record);
 
+// Whether anything but blanks and tabs follows the first value of a
+// free-format record (a comma after it counts).
+bool has_more_than_first_value(std::string_view record);
+
 }  // namespace lumora

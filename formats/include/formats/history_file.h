@@ -23,7 +23,8 @@ bool IsRunnableHistories(double histories);
 std::string WriteHistoryFile(const std::filesystem::path& file, double histories);
 
 // The engine's reading: the first value of the first line, free format; a
-// value that is not finite or not below 2^63 in magnitude fails. Throws FileError.
+// line with more than blanks after that value, or a value that is not finite
+// or not below 2^63 in magnitude, fails. Throws FileError.
 float read_history_file(const std::filesystem::path& file);
 
 }  // namespace lumora

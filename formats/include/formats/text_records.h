@@ -29,6 +29,8 @@ float read_field(const TextFile& f, const std::string& line, int first, int widt
 
 // The first value of the next line, read as a free-format record.
 float read_free_real(TextFile& f);
+// The same, where the line must hold nothing after that value but blanks.
+float read_lone_real(TextFile& f);
 int read_free_int(TextFile& f);
 
 [[noreturn]] void fail(const TextFile& f, const std::string& what);
