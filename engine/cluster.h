@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace lumora {
@@ -32,6 +33,12 @@ class ClusterSession {
 // Adds `values` element by element over all processes into rank 0's copy (the
 // others' copies are left as they were). Integer addition: exact, in any order.
 void sum_to_rank_zero(const Cluster& cluster, std::vector<std::int64_t>& values);
+
+// Every process's `text`, in rank order, on rank 0; nothing on the others.
+std::vector<std::string> gather_to_rank_zero(const Cluster& cluster, const std::string& text);
+
+// Rank 0's `text` on every process.
+std::string broadcast_from_rank_zero(const Cluster& cluster, const std::string& text);
 
 // Returns on every process once all have called it.
 void wait_for_all(const Cluster& cluster);

@@ -4,6 +4,8 @@
 #include <mpi.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "cluster.h"
 
@@ -44,6 +46,36 @@ void sum_to_rank_zero(const Cluster& cluster, std::vector<std::int64_t>& values)
   } else {
     MPI_Reduce(values.data(), nullptr, count, MPI_INT64_T, MPI_SUM, 0, MPI_COMM_WORLD);
   }
+}
+
+std::vector<std::string> gather_to_rank_zero(const Cluster& cluster, const std::string& text) {
+  if (cluster.ranks == 1) return {text};
+  const bool lead = cluster.rank == 0;
+  int length = static_cast<int>(text.size());
+  std::vector<int> lengths(lead ? cluster.ranks : 0);
+  MPI_Gather(&length, 1, MPI_INT, lengths.data(), 1, MPI_INT, 0, MPI_COMM_WORLD);
+  std::vector<int> offsets(lengths.size());
+  int total = 0;
+  for (std::size_t r = 0; r < lengths.size(); ++r) {
+    offsets[r] = total;
+    total += lengths[r];
+  }
+  std::string all(static_cast<std::size_t>(total), '\0');
+  MPI_Gatherv(text.data(), length, MPI_CHAR, all.data(), lengths.data(), offsets.data(), MPI_CHAR,
+              0, MPI_COMM_WORLD);
+  std::vector<std::string> texts;
+  for (std::size_t r = 0; r < lengths.size(); ++r)
+    texts.push_back(all.substr(static_cast<std::size_t>(offsets[r]), lengths[r]));
+  return texts;
+}
+
+std::string broadcast_from_rank_zero(const Cluster& cluster, const std::string& text) {
+  if (cluster.ranks == 1) return text;
+  int length = static_cast<int>(text.size());
+  MPI_Bcast(&length, 1, MPI_INT, 0, MPI_COMM_WORLD);
+  std::string received = cluster.rank == 0 ? text : std::string(length, '\0');
+  MPI_Bcast(received.data(), length, MPI_CHAR, 0, MPI_COMM_WORLD);
+  return received;
 }
 
 void wait_for_all(const Cluster& cluster) {

@@ -15,6 +15,7 @@
 #include "formats/whole_file.h"
 #include "parallel_run.h"
 #include "primary_image.h"
+#include "rank_agreement.h"
 #include "rng.h"
 #include "run_record.h"
 #include "tables.h"
@@ -28,8 +29,6 @@ std::int64_t bin_photon_count(float spectrum_value, float histories) {
 }
 
 namespace {
-
-constexpr const char* INPUT_FILES[] = {"Water.mix", "Water.xfs", "P_Spectrum.dat", "history.dat"};
 
 // The exact engine: every photon from the single stream, in bin order, into
 // the float images; the batch sums for Result.json beside them if asked for.
@@ -86,6 +85,7 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   auto show_dialogue = [&](std::span<const std::string_view> lines) {
     for (std::string_view line : options.batch ? lines.first(lines.size() - 1) : lines) show(line);
   };
+  check_ranks_agree(cluster, directory, options);
 
   // Only the exact single stream reads the per-entry tables.
   const PhysicsTables tables = load_physics_tables(directory, !options.parallel());
@@ -113,7 +113,8 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   std::optional<SpectrumRecord> spectrum_record;
   std::string spectrum_note;
   if (options.any() && lead) {
-    for (const char* name : INPUT_FILES) inputs.push_back({name, sha256_of_file(directory / name)});
+    for (const char* name : ENGINE_INPUTS)
+      inputs.push_back({name, sha256_of_file(directory / name)});
     spectrum_note = read_spectrum_record(directory, inputs, spectrum_record);
   }
   if (options.any() && simulated > MAX_COUNTED_HISTORIES) {
@@ -216,10 +217,14 @@ int run_engine(const EngineConsole& console, const std::filesystem::path& direct
     simulate(console, directory, options, cluster);
     return 0;
   } catch (const RunTimeError& e) {
+    // Processes that disagree all know it and end by themselves, rank 0
+    // reporting; any other error ends the others, which may be waiting for it.
+    const bool agreed = dynamic_cast<const RanksDisagree*>(&e) != nullptr;
+    if (agreed && cluster.rank != 0) return 1;
     console.out.flush();
     console.err << "run-time error " << e.what() << '\n';
     console.err.flush();
-    abort_other_ranks(cluster, 1);
+    if (!agreed) abort_other_ranks(cluster, 1);
     return 1;
   }
 }

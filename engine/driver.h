@@ -29,9 +29,10 @@ std::int64_t bin_photon_count(float spectrum_value, float histories);
 // Water.mix, Water.xfs, P_Spectrum.dat and history.dat, shows the banner,
 // waits for Enter, simulates bins 2 .. last_bin with one progress line each,
 // writes Result.dat, shows the closing lines and waits for Enter again.
-// `options.batch` leaves out both waits; with any option Result.json follows
-// Result.dat. Under several processes (`cluster`, parallel mode only) every
-// process simulates its share, and rank 0 alone uses the console and writes.
+// `options.batch` leaves out both waits and their prompts; with any option
+// Result.json follows Result.dat. Under several processes (`cluster`, parallel
+// mode only) every process first checks that it has rank 0's inputs and
+// options, then simulates its share, and rank 0 alone uses the console and writes.
 // Returns the exit status: 0, or 1 after a run-time error (reported on `err`).
 int run_engine(const EngineConsole& console, const std::filesystem::path& directory,
                const EngineOptions& options = {}, const Cluster& cluster = {});

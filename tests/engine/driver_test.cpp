@@ -94,9 +94,11 @@ std::string without_prompts(std::string dialogue) {
   return dialogue;
 }
 
-// Fixture tables, a spectrum and a number of histories in a fresh directory.
-fs::path prepared_dir(const std::map<int, std::string>& spectrum, const std::string& histories) {
-  const fs::path dir = ScratchDirectory();
+// Fixture tables, a spectrum and a number of histories in a fresh directory
+// (the test's scratch directory unless another is given).
+fs::path prepared_dir(const std::map<int, std::string>& spectrum, const std::string& histories,
+                      const fs::path& dir = ScratchDirectory()) {
+  fs::create_directories(dir);
   test::copy_water_tables(dir);
   WriteText(dir / "P_Spectrum.dat", test::spectrum_text(spectrum));
   WriteText(dir / "history.dat", histories + "\r\n");
@@ -253,17 +255,27 @@ TEST(Dialogue, ResultMatchesTheGoldenFile) {
 // MPI keeps memory of its dynamically loaded components until the process
 // ends and unloads them first, so a leak checker (the sanitizer build) can
 // neither name nor suppress those blocks: the MPI runs are not leak-checked.
-EngineRun run_two_processes_in(const fs::path& dir, const std::string& args) {
+// One process per (working directory, arguments), as one MPI run; standard
+// output and error go to files in the first directory. A run that hangs is
+// ended after a minute (status 124).
+EngineRun run_processes(const std::vector<std::pair<fs::path, std::string>>& ranks) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string asan_options = std::string(asan ? asan : "") + ":detect_leaks=0";
-  const std::string command =
-      "cd '" + dir.string() + "' && ASAN_OPTIONS='" + asan_options +
-      "' OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 LC_ALL=C.UTF-8 '" +
-      LUMORA_MPIEXEC + "' -np 2 --oversubscribe '" LUMICORE_EXE "' " + args +
-      " < /dev/null > stdout.txt 2> stderr.txt";
+  std::string command = "cd '" + ranks[0].first.string() + "' && ASAN_OPTIONS='" + asan_options +
+                        "' OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 "
+                        "LC_ALL=C.UTF-8 timeout 60 '" LUMORA_MPIEXEC "' --oversubscribe";
+  for (std::size_t r = 0; r < ranks.size(); ++r) {
+    command += std::string(r == 0 ? "" : " :") + " -np 1 --wdir '" + ranks[r].first.string() +
+               "' '" LUMICORE_EXE "' " + ranks[r].second;
+  }
+  command += " < /dev/null > stdout.txt 2> stderr.txt";
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "stdout.txt"),
-          ReadText(dir / "stderr.txt")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(ranks[0].first / "stdout.txt"),
+          ReadText(ranks[0].first / "stderr.txt")};
+}
+
+EngineRun run_two_processes_in(const fs::path& dir, const std::string& args) {
+  return run_processes({{dir, args}, {dir, args}});
 }
 #endif
 
@@ -478,6 +490,77 @@ TEST(Dialogue, RunTimeLeavesOutTheWaitsForEnter) {
       << json;
   EXPECT_LT(std::stod(seconds[1]), whole - 3.5) << json;
 }
+
+#ifdef LUMORA_MPIEXEC
+// Processes that would sum different runs stop before the banner: rank 0
+// names the first rank that differs, its directory and the file or option;
+// exit status 1 and nothing written. Mixed estimators, whose reductions do
+// not match, must not hang.
+TEST(Cluster, ProcessesWithDifferentInputsOrOptionsStopTogether) {
+  struct Case {
+    const char* name;
+    std::string args[2];
+    const char* changed_file;  // in rank `changed_rank`'s directory
+    std::string changed_text;  // empty: the file is removed
+    int changed_rank;
+    std::string report;  // after "rank R in DIR: "
+  };
+  const std::string run = "--batch --threads 1 --seed 9";
+  const Case cases[] = {
+      {"history.dat",
+       {run, run},
+       "history.dat",
+       "2.00E+03\r\n",
+       1,
+       "history.dat differs from rank 0's (SHA-256 "},
+      {"spectrum",
+       {run, run},
+       "P_Spectrum.dat",
+       test::spectrum_text({{60, "  1.000E+00"}}),
+       1,
+       "P_Spectrum.dat differs from rank 0's"},
+      {"estimator",
+       {run + " --estimator forced", run},
+       nullptr,
+       "",
+       1,
+       "the options --estimator analog --seed 9 differ from rank 0's --estimator forced --seed 9"},
+      {"seed",
+       {run, "--batch --threads 2 --seed 10"},
+       nullptr,
+       "",
+       1,
+       "the options --estimator analog --seed 10 differ"},
+      {"missing on rank 1", {run, run}, "Water.xfs", "", 1, "reading Water.xfs: cannot open"},
+      {"missing on rank 0", {run, run}, "history.dat", "", 0, "reading history.dat: cannot open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path scratch = ScratchDirectory();
+    const fs::path dirs[2] = {prepared_dir(kSkippingSpectrum, "1.00E+03", scratch / "rank0"),
+                              prepared_dir(kSkippingSpectrum, "1.00E+03", scratch / "rank1")};
+    if (c.changed_file) {
+      const fs::path file = dirs[c.changed_rank] / c.changed_file;
+      if (c.changed_text.empty()) {
+        fs::remove(file);
+      } else {
+        WriteText(file, c.changed_text);
+      }
+    }
+    const EngineRun run = run_processes({{dirs[0], c.args[0]}, {dirs[1], c.args[1]}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    const std::string report = "run-time error checking the processes: rank " +
+                               std::to_string(c.changed_rank) + " in " +
+                               dirs[c.changed_rank].string() + ": " + c.report;
+    EXPECT_EQ(run.err.rfind(report, 0), 0u) << run.err;
+    for (const fs::path& dir : dirs) {
+      EXPECT_FALSE(fs::exists(dir / "Result.dat")) << dir;
+      EXPECT_FALSE(fs::exists(dir / "Result.json")) << dir;
+    }
+  }
+}
+#endif
 
 // Unusable input ends the run before the banner, names the file on standard
 // error, exits with 1, and leaves an earlier Result.dat as it was.
