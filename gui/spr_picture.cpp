@@ -11,11 +11,14 @@ QColor ToColour(lumora::Rgb c) {
   return QColor(c.r, c.g, c.b);
 }
 
-// The bar spans pixels 100..500 at x 556..566, its numbers to the right: the
-// beam, 20 cm wide at the entrance, leaves the phantom about 25 cm wide, so
-// the right margin beyond x = 550 (27.5 cm) lies outside it.
+// The bar spans pixels 100..500 at x 556..566, its numbers to the right, the
+// over-range swatch above it: the beam, 20 cm wide at the entrance, leaves the
+// phantom about 25 cm wide, so the right margin beyond x = 550 (27.5 cm) lies
+// outside it. The crosshair crosses y = 300: with four ticks (y = 100, 233,
+// 367, 500) no number lies under it.
 constexpr int BAR_LEFT = 556, BAR_RIGHT = 566, BAR_TOP = 100, BAR_BOTTOM = 500;
-constexpr int BAR_TICKS = 5;
+constexpr int BAR_TICKS = 4;
+constexpr int SWATCH_TOP = BAR_TOP - 14, SWATCH_BOTTOM = BAR_TOP - 4;
 
 }  // namespace
 
@@ -27,7 +30,9 @@ void DrawSprMap(const lumora::ImageTable& images, PictureBox& picture1) {
       picture1.fill(QPointF(4 * i - 3, 4 * j - 3), QPointF(4 * i, 4 * j),
                     ToColour(lumora::SprColour(map[(j - 1) * lumora::IMAGE_SIZE + (i - 1)], top)));
 
-  picture1.fill({BAR_LEFT - 4, BAR_TOP - 24}, {599, BAR_BOTTOM + 12}, Qt::white);
+  picture1.fill({BAR_LEFT - 4, SWATCH_TOP - 24}, {599, BAR_BOTTOM + 12}, Qt::white);
+  picture1.fill({BAR_LEFT, SWATCH_TOP}, {BAR_RIGHT, SWATCH_BOTTOM},
+                ToColour(lumora::SPR_OVER_RANGE_COLOUR));
   for (int y = BAR_TOP; y <= BAR_BOTTOM; ++y) {
     const double spr = top * (BAR_BOTTOM - y) / (BAR_BOTTOM - BAR_TOP);
     picture1.fill({BAR_LEFT, double(y)}, {BAR_RIGHT, double(y)},
@@ -35,9 +40,10 @@ void DrawSprMap(const lumora::ImageTable& images, PictureBox& picture1) {
   }
   picture1.setDrawWidth(1);
   picture1.rectangle({BAR_LEFT, BAR_TOP}, {BAR_RIGHT, BAR_BOTTOM}, Qt::black);
+  picture1.rectangle({BAR_LEFT, SWATCH_TOP}, {BAR_RIGHT, SWATCH_BOTTOM}, Qt::black);
   QFont font;
   font.setPixelSize(10);
-  picture1.print({BAR_LEFT - 2, BAR_TOP - 20}, "SPR", font, Qt::black);
+  picture1.print({BAR_LEFT - 2, SWATCH_TOP - 20}, "SPR", font, Qt::black);
   for (int k = 0; k < BAR_TICKS; ++k) {
     const double y = BAR_BOTTOM - k * double(BAR_BOTTOM - BAR_TOP) / (BAR_TICKS - 1);
     picture1.line({BAR_RIGHT, y}, {BAR_RIGHT + 3, y}, Qt::black);

@@ -6,8 +6,10 @@ class PictureBox;
 
 // Draws the scatter-to-primary ratio of the result into Picture1 (600 x 600
 // pixels) on the grid of the grey images: cell (i, j) fills the pixels
-// 4i-3..4i by 4j-3..4j in the colour of its local SPR (3 x 3 cells), light grey
-// where there is no primary. A colour scale bar with its numbers (0 to the
-// largest SPR in the field) stands in the right margin outside the beam. The
-// crosshair is not part of it.
+// 4i-3..4i by 4j-3..4j in the colour of its local SPR (3 x 3 cells, LocalSprMap),
+// light grey where the primary is too small for a ratio, the over-range
+// colour above the scale. A colour scale bar with its numbers (0 to the
+// field's 99th percentile) and the over-range swatch above it stand in the
+// right margin outside the beam, its numbers clear of the crosshair, which is
+// not part of the picture.
 void DrawSprMap(const lumora::ImageTable& images, PictureBox& picture1);

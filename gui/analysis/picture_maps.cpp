@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "cell_region.h"
 #include "grey_level.h"
@@ -32,27 +33,65 @@ double ImageMaximum(const ImageTable& images) {
   return top;
 }
 
+namespace {
+
+// A ratio is drawn only where the 3 x 3 mean primary reaches this share of its
+// median over the irradiated field. Below it lie the cells outside the field,
+// whose few primary photons come from the neighbouring field cells of their
+// 3 x 3 block, and, in a short run, cells with too few primary photons for
+// their ratio to mean anything.
+constexpr double MIN_PRIMARY_SHARE = 0.5;
+// The top of the colour scale: this quantile of the field's ratios, so that a
+// few noisy cells do not squeeze the rest into the bottom colours.
+constexpr double SCALE_QUANTILE = 0.99;
+
+// The finite values of a map (indexed as LocalSprMap) in the irradiated field.
+std::vector<double> FieldValues(const std::vector<double>& map) {
+  const CellRange field = CellsInRectangle(FIELD_REGION);
+  std::vector<double> values;
+  for (int j = field.jFirst; j <= field.jLast; ++j)
+    for (int i = field.iFirst; i <= field.iLast; ++i) {
+      const double value = map[(j - 1) * IMAGE_SIZE + (i - 1)];
+      if (std::isfinite(value)) values.push_back(value);
+    }
+  return values;
+}
+
+// The value of rank ceil(q n) among the n `values` (reordered), which must not be empty.
+double Quantile(std::vector<double>& values, double q) {
+  const auto rank = std::max<std::ptrdiff_t>(
+      0, static_cast<std::ptrdiff_t>(std::ceil(q * static_cast<double>(values.size()))) - 1);
+  std::nth_element(values.begin(), values.begin() + rank, values.end());
+  return values[rank];
+}
+
+}  // namespace
+
 std::vector<double> LocalSprMap(const ImageTable& images) {
-  std::vector<double> map(IMAGE_CELLS);
+  std::vector<double> map(IMAGE_CELLS), primary(IMAGE_CELLS);
   for (int j = 1; j <= IMAGE_SIZE; ++j)
-    for (int i = 1; i <= IMAGE_SIZE; ++i)
-      map[(j - 1) * IMAGE_SIZE + (i - 1)] = LocalSpr(images, i, j);
+    for (int i = 1; i <= IMAGE_SIZE; ++i) {
+      const RegionStatistics around = AnalyseRegion(images, CellsAround(i, j, 1));
+      map[(j - 1) * IMAGE_SIZE + (i - 1)] = around.ratios.spr;
+      primary[(j - 1) * IMAGE_SIZE + (i - 1)] = around.meanKeV[image_index(ImageKind::Primary)];
+    }
+  std::vector<double> fieldPrimary = FieldValues(primary);
+  if (fieldPrimary.empty()) return map;
+  const double least = MIN_PRIMARY_SHARE * Quantile(fieldPrimary, 0.5);
+  for (std::size_t k = 0; k < map.size(); ++k)
+    if (primary[k] < least) map[k] = std::numeric_limits<double>::quiet_NaN();
   return map;
 }
 
 double SprScaleTop(const std::vector<double>& sprMap) {
-  const CellRange field = CellsInRectangle(FIELD_REGION);
-  double top = 0;
-  for (int j = field.jFirst; j <= field.jLast; ++j)
-    for (int i = field.iFirst; i <= field.iLast; ++i) {
-      const double spr = sprMap[(j - 1) * IMAGE_SIZE + (i - 1)];
-      if (std::isfinite(spr)) top = std::max(top, spr);
-    }
+  std::vector<double> values = FieldValues(sprMap);
+  const double top = values.empty() ? 0 : Quantile(values, SCALE_QUANTILE);
   return top > 0 ? top : 1;
 }
 
 Rgb SprColour(double spr, double top) {
   if (std::isnan(spr)) return NO_SPR_COLOUR;
+  if (spr > top) return SPR_OVER_RANGE_COLOUR;
   static constexpr Rgb RAMP[] = {
       {68, 1, 84}, {59, 82, 139}, {33, 145, 140}, {94, 201, 98}, {253, 231, 37}};
   constexpr int STEPS = std::size(RAMP) - 1;

@@ -27,22 +27,26 @@ RgbRaster RenderGrey(const ImageTable& images, ImageKind kind, double imageMax, 
 double ImageMaximum(const ImageTable& images, ImageKind kind);
 double ImageMaximum(const ImageTable& images);
 
-// The local SPR (3 x 3 cells) of every cell, indexed (j - 1) * 150 + (i - 1).
+// The SPR map: the local SPR (3 x 3 cells) of every cell, indexed
+// (j - 1) * 150 + (i - 1); NaN where there is no primary, and where the 3 x 3
+// mean primary is below half its median over the irradiated field
+// (15, 15, 20, 20), too few primary photons for a meaningful ratio.
 std::vector<double> LocalSprMap(const ImageTable& images);
 
-// The top of the SPR map's colour scale: the largest local SPR of the cells in
-// the irradiated field (15, 15, 20, 20), where the primary beam makes the
-// ratio meaningful; 1 when there is none.
+// The top of the SPR map's colour scale: the 99th percentile of the map's
+// ratios in the irradiated field, so that a few noisy cells do not set the
+// scale; 1 when there is none.
 double SprScaleTop(const std::vector<double>& sprMap);
 
 // Colour of an SPR on the scale 0..top: a perceptually ordered ramp from dark
-// violet through blue and green to yellow; values above `top` take the top
-// colour, an undefined SPR (no primary) light grey.
+// violet through blue and green to yellow; values above `top` take the
+// over-range colour, an undefined SPR light grey.
 struct Rgb {
   std::uint8_t r, g, b;
   bool operator==(const Rgb&) const = default;
 };
 Rgb SprColour(double spr, double top);
 inline constexpr Rgb NO_SPR_COLOUR{210, 210, 210};
+inline constexpr Rgb SPR_OVER_RANGE_COLOUR{240, 80, 200};  // magenta, outside the ramp
 
 }  // namespace lumora

@@ -202,17 +202,43 @@ TEST(RenderGrey, WindowGreysZoomedWithRowOneOnTop) {
   EXPECT_EQ(ImageMaximum(images), 200);
 }
 
-TEST(SprMap, ScaleFromTheFieldAndColoursInOrder) {
-  ImageTable images = Ramp();
-  images(ImageKind::Scattered, 1, 1) = 1e6;  // outside the field: does not stretch the scale
-  const std::vector<double> map = LocalSprMap(images);
-  EXPECT_DOUBLE_EQ(map[(20 - 1) * 150 + (10 - 1)], 40.0 / 110);
-  // Largest inside the field: i = 26 (primary 125..127 averaged), j = 125 (2 j around 250).
-  EXPECT_DOUBLE_EQ(SprScaleTop(map), 250.0 / 126);
+// The irradiated field (cells 26..125) at SPR 1 with five noisy specks, and
+// one stray primary photon outside it, as a short run gives.
+ImageTable SpeckledField() {
+  ImageTable images;
+  for (int j = 26; j <= 125; ++j)
+    for (int i = 26; i <= 125; ++i) {
+      images(ImageKind::Primary, i, j) = 100;
+      images(ImageKind::Scattered, i, j) = 100;
+    }
+  for (int i = 40; i <= 100; i += 15) images(ImageKind::Scattered, i, 60) = 1000;
+  images(ImageKind::Primary, 10, 10) = 1;
+  images(ImageKind::Scattered, 10, 10) = 100;
+  return images;
+}
+
+TEST(SprMap, ScaleToThe99thPercentileAndGreyWeakPrimary) {
+  const std::vector<double> map = LocalSprMap(SpeckledField());
+  auto at = [&](int i, int j) { return map[(j - 1) * 150 + (i - 1)]; };
+  EXPECT_EQ(at(75, 75), 1);
+  EXPECT_EQ(at(26, 75), 1);             // the field's edge: the cells outside add nothing
+  EXPECT_TRUE(std::isnan(at(26, 26)));  // its corner: a primary mean of 4/9 of the field's
+  EXPECT_TRUE(std::isnan(at(25, 75)));  // beside it: 1/3
+  EXPECT_DOUBLE_EQ(at(41, 61), 2);      // beside a speck: (8 * 100 + 1000) / 900
+  EXPECT_TRUE(std::isnan(at(10, 10)));  // a primary mean of 1/9 keV beside the field's 100
+  EXPECT_TRUE(std::isnan(at(11, 9)));
+  EXPECT_TRUE(std::isnan(at(1, 1)));  // no primary at all
+  // The 45 cells of SPR 2 are fewer than 1 % of the field's 10 000.
+  const double top = SprScaleTop(map);
+  EXPECT_EQ(top, 1);
+  EXPECT_EQ(SprColour(at(41, 61), top), SPR_OVER_RANGE_COLOUR);
+  EXPECT_EQ(SprColour(at(75, 75), top), (Rgb{253, 231, 37}));
+  EXPECT_EQ(SprColour(at(10, 10), top), NO_SPR_COLOUR);
+
   EXPECT_EQ(SprColour(0, 2), (Rgb{68, 1, 84}));
-  EXPECT_EQ(SprColour(2, 2), (Rgb{253, 231, 37}));
-  EXPECT_EQ(SprColour(50, 2), (Rgb{253, 231, 37}));
   EXPECT_EQ(SprColour(1, 2), (Rgb{33, 145, 140}));
+  EXPECT_EQ(SprColour(2, 2), (Rgb{253, 231, 37}));
+  EXPECT_EQ(SprColour(2.001, 2), SPR_OVER_RANGE_COLOUR);
   EXPECT_EQ(SprColour(NAN, 2), NO_SPR_COLOUR);
   EXPECT_EQ(SprScaleTop(std::vector<double>(IMAGE_CELLS, NAN)), 1);
 }

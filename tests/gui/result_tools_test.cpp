@@ -215,6 +215,12 @@ TEST_F(ResultToolsTest, SprMapColoursEachCellAndKeepsTheOptionsMeaning) {
                     low = lumora::SprColour(top / 400, top);
   EXPECT_EQ(Picture()->image().pixelColor(560, 101), QColor(high.r, high.g, high.b));
   EXPECT_EQ(Picture()->image().pixelColor(560, 499), QColor(low.r, low.g, low.b));
+  const lumora::Rgb over = lumora::SPR_OVER_RANGE_COLOUR;
+  EXPECT_EQ(Picture()->image().pixelColor(560, 91), QColor(over.r, over.g, over.b));
+  // No number of the scale lies under the crosshair's horizontal line (y = 300).
+  for (int y = 294; y <= 306; ++y)
+    for (int x = 567; x < 600; ++x)
+      ASSERT_EQ(Picture()->image().pixelColor(x, y), QColor(Qt::white)) << x << ", " << y;
   on1("Command3")->click();  // 画像表示 draws the chosen grey image again
   EXPECT_EQ(form1->tools()->drawn(), ResultTools::Drawn::Grey);
   EXPECT_EQ(Picture()->image().pixelColor(4 * 60 - 2, 4 * 60 - 2).red(),
