@@ -243,9 +243,11 @@ void Form1::confirmHistories() {
     warner_.warn(this, SPECTRUM_WARNING);
     return;
   }
-  const double histories = lumora::ReadLeadingNumber(Combo1->currentText().toStdString());
-  // A number too large for the engine is as unusable as none at all.
-  if (!lumora::IsRunnableHistories(histories)) {
+  const std::string text = Combo1->currentText().toStdString();
+  const double histories = lumora::ReadLeadingNumber(text);
+  // A number too large for the engine is as unusable as none at all, and so
+  // is one followed by other text: "1,000,000" would run a single history.
+  if (!lumora::IsWholeNumber(text) || !lumora::IsRunnableHistories(histories)) {
     warner_.warn(this, NUMBER_WARNING);
     return;
   }

@@ -23,9 +23,12 @@ std::string Compact(std::string_view text) {
   return out;
 }
 
-}  // namespace
+struct Scan {
+  double value = 0.0;
+  bool whole = false;  // the number took up the whole compacted text
+};
 
-double ReadLeadingNumber(std::string_view text) {
+Scan ScanNumber(std::string_view text) {
   const std::string s = Compact(text);
   size_t pos = 0;
   bool negative = false;
@@ -50,7 +53,7 @@ double ReadLeadingNumber(std::string_view text) {
       anyDigit = true;
     }
   }
-  if (!anyDigit) return 0.0;
+  if (!anyDigit) return {};
 
   // An exponent counts only when at least one digit follows "E" and its sign.
   int exponent = 0;
@@ -66,6 +69,7 @@ double ReadLeadingNumber(std::string_view text) {
         if (exponent < 100000) exponent = exponent * 10 + (s[p] - '0');
       }
       if (expNegative) exponent = -exponent;
+      pos = p;
     }
   }
 
@@ -79,7 +83,17 @@ double ReadLeadingNumber(std::string_view text) {
         integerDigits > 0 ? integerDigits - 1 + exponent : exponent - fractionZeros - 1;
     value = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
-  return negative ? -value : value;
+  return {negative ? -value : value, pos == s.size()};
+}
+
+}  // namespace
+
+double ReadLeadingNumber(std::string_view text) {
+  return ScanNumber(text).value;
+}
+
+bool IsWholeNumber(std::string_view text) {
+  return ScanNumber(text).whole;
 }
 
 }  // namespace lumora

@@ -13,4 +13,9 @@ namespace lumora {
 // an infinity of its sign, one too small gives 0.
 double ReadLeadingNumber(std::string_view text);
 
+// Whether the number ReadLeadingNumber takes from `text` is all the text
+// holds once blanks, tabs and line feeds are dropped. "1,000,000" is not: its
+// reading stops at the comma and gives 1. A text without a number is not.
+bool IsWholeNumber(std::string_view text);
+
 }  // namespace lumora

@@ -165,6 +165,9 @@ TEST_F(Form1Test, ConfirmWritesTheNumberOrWarnsAndChangesNothing) {
       {"123456", "1.23E+05\r\n"},
       {"1e7", "1.00E+07\r\n"},
       {"10 000 000", "1.00E+07\r\n"},
+      {" 1e7 \t", "1.00E+07\r\n"},
+      {"1,000,000", nullptr},  // not one history: nothing but blanks may follow the number
+      {"100000 photons", nullptr},
       {"500000000", "5.00E+08\r\n"},
   };
   for (const auto& c : cases) {

@@ -46,4 +46,23 @@ TEST(ReadLeadingNumber, OverflowGivesAnInfinityOfItsSign) {
   EXPECT_EQ(lumora::ReadLeadingNumber("0.1e310"), inf);
 }
 
+TEST(IsWholeNumber, OnlyBlanksMayFollowTheNumber) {
+  const struct {
+    const char* text;
+    bool whole;
+  } cases[] = {
+      {"1000000", true},    {" 1 000 000 \t\n", true},  // blanks, tabs and line feeds anywhere
+      {"1e7", true},        {"-2.5E-3", true},
+      {".5", true},         {"5.", true},
+      {"1,000,000", false},  // reading stops at the comma
+      {"100kV", false},     {"1.2.3", false},
+      {"1e", false},        {"1e+", false},  // an exponent without digits is left over
+      {"1\r", false},       {"１００", false},
+      {"", false},          {"abc", false},
+      {"-", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(lumora::IsWholeNumber(c.text), c.whole) << '"' << c.text << '"';
+}
+
 }  // namespace
