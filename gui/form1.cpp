@@ -33,6 +33,8 @@ const char* const HISTORY_CHOICES[] = {"10000",   "50000",    "100000",   "50000
 
 const char NUMBER_WARNING[] = " 入射光子数を選択もしくは直接入力して下さい ";
 const char SPECTRUM_WARNING[] = " X線スペクトルが計算されていません ";
+const char STALE_RESULT_QUESTION[] =
+    "Result.dat は最後のシミュレーションスタートより前の計算結果です。読み込みますか？";
 
 const QColor TITLE_BLUE(0, 0, 255);
 const QColor LIGHT_CYAN(192, 255, 255);
@@ -267,6 +269,7 @@ void Form1::startSimulation() {
     warner_.warn(this, error);
     return;
   }
+  module_.LastEngineStart = lumora::FileTime::clock::now();
   advance(lumora::RunEvent::EngineStarted);
   Command7->setFocus();
 }
@@ -292,7 +295,12 @@ void Form1::exitProgram() {
 // The three images are read into a fresh table that replaces ImageData and
 // ImageMax only when all 67 503 items have been read, so a missing, short or
 // damaged file leaves the last loaded images and the step state as they were.
+// ④ is reachable while the engine started by ③ still runs; a file from before
+// that start is loaded only when the user says so.
 void Form1::loadResult() {
+  if (lumora::WrittenBeforeStart(RESULT_FILE, module_.LastEngineStart) &&
+      !warner_.ask(this, STALE_RESULT_QUESTION))
+    return;
   const std::string error =
       lumora::LoadResultFile(RESULT_FILE, module_.ImageData, module_.ImageMax);
   if (!error.empty()) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "formats/result_file.h"
+#include "run_steps.h"
 #include "spectrum/spectrum_tables.h"
 #include "spectrum/tube_settings.h"
 
@@ -14,6 +16,7 @@ struct Module1 {
   lumora::ImageKind ImageKind = lumora::ImageKind::All;  // the image to draw
   lumora::ImageTable ImageData;  // the three images of the last load (keV per cell)
   double ImageMax = 0;           // largest value of the three images, their common scale
+  std::optional<lumora::FileTime> LastEngineStart;  // the last ③ of this session
 };
 
 // Reads Mus2018.dat of the working directory into the attenuation tables.

@@ -1,5 +1,8 @@
 #include "run_steps.h"
 
+#include <chrono>
+#include <system_error>
+
 namespace lumora {
 
 RunSteps AfterEvent(RunSteps steps, RunEvent event) {
@@ -26,6 +29,13 @@ RunSteps AfterEvent(RunSteps steps, RunEvent event) {
       break;
   }
   return steps;
+}
+
+bool WrittenBeforeStart(const std::filesystem::path& file, std::optional<FileTime> started) {
+  if (!started) return false;
+  std::error_code missing;
+  const FileTime written = std::filesystem::last_write_time(file, missing);
+  return !missing && written < *started - std::chrono::seconds(2);
 }
 
 }  // namespace lumora

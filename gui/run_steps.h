@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
 namespace lumora {
 
 // Which of the main window's run steps the user can reach; the step buttons
@@ -31,5 +34,15 @@ enum class RunEvent {
 // leaves ③ to ⑤ as they were; ② enables ③, ③ enables ④, ④ enables ⑤; start-up
 // and reset disable all four; closing the spectrum window changes nothing.
 RunSteps AfterEvent(RunSteps steps, RunEvent event);
+
+using FileTime = std::filesystem::file_time_type;
+
+// Whether `file` was last written before the engine start at `started` (the
+// last ③ of this session), so that it cannot hold that run's result. File
+// times can be coarser than the clock (two seconds on some file systems) and
+// lag it a little, so only a file written more than two seconds before the
+// start counts as older. Without a start, or without the file (the load
+// reports that), nothing is older.
+bool WrittenBeforeStart(const std::filesystem::path& file, std::optional<FileTime> started);
 
 }  // namespace lumora

@@ -1,6 +1,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -173,6 +174,31 @@ TEST_F(ResultsTest, ResetClearsTheImageAndKeepsTheCrosshair) {
   EXPECT_TRUE(on1<QFrame>("Line2")->isVisibleTo(form1.get()));
   EXPECT_FALSE(on1("Command3")->isEnabled());
   EXPECT_EQ(module.ImageMax, 1480);  // the loaded images stay in memory
+}
+
+TEST_F(ResultsTest, AResultFromBeforeTheLastStartLoadsOnlyWhenTheUserSaysSo) {
+  const QString QUESTION =
+      "Result.dat は最後のシミュレーションスタートより前の計算結果です。読み込みますか？";
+  lumora::test::WriteText("Result.dat", fixture::EngineLayout(fixture::Varied));
+  std::filesystem::last_write_time(
+      "Result.dat", std::filesystem::last_write_time("Result.dat") - std::chrono::hours(1));
+  warner.answer = false;
+  on1("Command7")->click();
+  EXPECT_EQ(warner.questions, QStringList{QUESTION});
+  EXPECT_EQ(module.ImageMax, 0);  // nothing loaded
+  EXPECT_FALSE(on1("Command3")->isEnabled());
+
+  warner.answer = true;
+  on1("Command7")->click();
+  EXPECT_EQ(warner.questions.size(), 2);
+  EXPECT_EQ(module.ImageMax, 1480);
+  EXPECT_TRUE(on1("Command3")->isEnabled());
+
+  // The engine's own result, written after the start, loads without a question.
+  warner.questions.clear();
+  Load(fixture::EngineLayout(fixture::Varied));
+  EXPECT_TRUE(warner.questions.isEmpty());
+  EXPECT_TRUE(warner.texts.isEmpty());
 }
 
 TEST_F(ResultsTest, AllZeroResultIsDrawnWhite) {

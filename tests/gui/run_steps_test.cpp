@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+
+#include "test_files.h"
 
 namespace lumora {
 namespace {
@@ -52,6 +55,30 @@ TEST(RunSteps, AFirstRunReachesEveryStepInTurn) {
     seen += " " + Flags(steps);
   }
   EXPECT_EQ(seen, "0000 1000 1100 1110 1111");
+}
+
+TEST(RunSteps, OnlyAResultWrittenWellBeforeTheStartIsOlder) {
+  using std::chrono::seconds;
+  const std::filesystem::path result = test::ScratchDirectory() / "Result.dat";
+  test::WriteText(result, "");
+  const FileTime start = std::filesystem::last_write_time(result);
+  const struct {
+    const char* name;
+    FileTime written;
+    bool older;
+  } cases[] = {
+      {"an hour before", start - seconds(3600), true},
+      {"three seconds before", start - seconds(3), true},
+      {"one second before: within the file times' coarseness", start - seconds(1), false},
+      {"at the start", start, false},
+      {"after the start", start + seconds(60), false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::last_write_time(result, c.written);
+    EXPECT_EQ(WrittenBeforeStart(result, start), c.older) << c.name;
+    EXPECT_FALSE(WrittenBeforeStart(result, std::nullopt)) << c.name << ": no start yet";
+  }
+  EXPECT_FALSE(WrittenBeforeStart(result.parent_path() / "missing", start));
 }
 
 }  // namespace

@@ -22,11 +22,18 @@
 #include "test_files.h"
 #include "warnings.h"
 
-// Records the warnings instead of showing a modal box, so no test blocks.
+// Records the warnings and questions instead of showing a modal box, so no
+// test blocks; every question gets `answer`.
 class RecordingWarner : public Warner {
  public:
   void warn(QWidget*, const QString& text) override { texts << text; }
+  bool ask(QWidget*, const QString& question) override {
+    questions << question;
+    return answer;
+  }
   QStringList texts;
+  QStringList questions;
+  bool answer = true;
 };
 
 using lumora::test::ReadText;
