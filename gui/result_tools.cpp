@@ -37,6 +37,7 @@ const char MODE_KEY[] = "engine/mode";
 const char PARALLEL_MODE[] = "parallel";
 const char FORCED_MODE[] = "forced";
 constexpr double PIXELS_PER_CM = 20;
+const char NOTHING_LOADED[] = "計算結果は未読み込み";
 
 const char GUIDE[] =
     "<b>五つの手順</b><ol>"
@@ -101,7 +102,7 @@ ResultTools::ResultTools(QMainWindow& window, PictureBox& picture1, QPushButton&
   legendRow->addWidget(legendWhite);
   legendRow->addWidget(legendRamp);
   legendRow->addWidget(legendText);
-  loaded = new ElidedLabel("計算結果は未読み込み");
+  loaded = new ElidedLabel(NOTHING_LOADED);
   loaded->setObjectName("loaded");
   // Two lines, so that neither the readout nor the permanent notes are cut
   // short and the window keeps its width: the cell under the mouse above, the
@@ -217,6 +218,8 @@ void ResultTools::pictureCleared() {
 void ResultTools::resultWithdrawn() {
   pictureCleared();
   setResultActionsEnabled(false);
+  loaded->setText(NOTHING_LOADED);
+  loaded->setToolTip({});
   if (profile_) profile_->close();
 }
 

@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <algorithm>
@@ -168,7 +169,11 @@ TEST_F(ResultsTest, TheImageChoiceOutlivesReset) {
 TEST_F(ResultsTest, ResetClearsTheImageAndKeepsTheCrosshair) {
   Load(fixture::EngineLayout(fixture::Varied));
   Show("Option3");
+  QLabel* loaded = on1<QLabel>("loaded");
+  ASSERT_TRUE(loaded->text().startsWith("読み込み: Result.dat")) << loaded->text().toStdString();
   on1("Command5")->click();
+  EXPECT_EQ(loaded->text(), "計算結果は未読み込み");  // the status line goes with the image
+  EXPECT_EQ(loaded->toolTip(), "");
   EXPECT_EQ(CountColour(Picture(), Qt::white), 600 * 600);
   EXPECT_TRUE(on1<QFrame>("Line1")->isVisibleTo(form1.get()));
   EXPECT_TRUE(on1<QFrame>("Line2")->isVisibleTo(form1.get()));
