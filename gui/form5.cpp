@@ -273,9 +273,12 @@ void Form5::showQuality() {
   dialog->open();
 }
 
+// The figures go with the curves they describe; the spectrum itself stays
+// for OK, the export and the details dialog.
 void Form5::clearChart() {
   Picture3->cls();
   DrawSpectrumAxes(*Picture3);
+  StatusBar->findChild<QLabel*>("QualityStatus")->clear();
 }
 
 void Form5::acceptSpectrum() {

@@ -19,7 +19,7 @@ class Warner;
 // P_Spectrum.dat), Cancel or the window frame (both delete it). The specified
 // controls sit in a client area of their original size between a menu bar
 // (CSV and PNG export, the beam-quality dialog) and a status bar that shows
-// the beam quality of the last computed spectrum.
+// the beam quality of the last computed spectrum until やり直し clears the chart.
 class Form5 : public QWidget {
   Q_OBJECT
 

@@ -387,7 +387,7 @@ namespace {
 
 // The figures of the status line are those of the window-free beam quality of the spectrum in
 // Module1, formatted to one and two decimals.
-TEST_F(Form5Test, StatusLineShowsTheBeamQualityOfEachComputationAndStartOverKeepsIt) {
+TEST_F(Form5Test, StatusLineShowsTheBeamQualityOfEachComputationUntilStartOver) {
   EXPECT_EQ(statusLine(), "");
   EXPECT_FALSE(action("ShowQuality")->isEnabled());
   EXPECT_FALSE(action("ExportCsv")->isEnabled());
@@ -409,11 +409,12 @@ TEST_F(Form5Test, StatusLineShowsTheBeamQualityOfEachComputationAndStartOverKeep
         << kv;
   }
   const QString shown = statusLine();
-  on5("Command3")->click();  // やり直し clears the chart, not the spectrum
-  EXPECT_EQ(statusLine(), shown);
   text("Text5")->setText("90");
   compute();  // refused: the figures stay those of the spectrum in Module1
   EXPECT_EQ(statusLine(), shown);
+  on5("Command3")->click();  // やり直し clears the figures with the chart
+  EXPECT_EQ(statusLine(), "");
+  // The spectrum itself stays, for OK, the export and the details.
   EXPECT_TRUE(action("ShowQuality")->isEnabled());
   EXPECT_TRUE(action("ExportCsv")->isEnabled());
 }
