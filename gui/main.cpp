@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QStyleFactory>
 #include <cstdlib>
 #include <filesystem>
@@ -8,13 +9,21 @@
 #include "form1.h"
 #include "lumora_version.h"
 #include "module1.h"
+#include "program_settings.h"
 #include "shipped_data.h"
 #include "warnings.h"
 #include "working_directory.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Lumisim-1");
+  QApplication::setOrganizationName(ORGANISATION_NAME);
+  QApplication::setApplicationName(APPLICATION_NAME);
+  {
+    const QSettings earlier(QSettings::NativeFormat, QSettings::UserScope,
+                            EARLIER_ORGANISATION_NAME, APPLICATION_NAME);
+    QSettings current;
+    AdoptEarlierSettings(earlier, current);
+  }
   QApplication::setApplicationVersion(LUMORA_VERSION);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   // The program ends only through Exit or by closing the main window, never
