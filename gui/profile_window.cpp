@@ -9,9 +9,11 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 
 #include "file_dialogs.h"
@@ -70,8 +72,15 @@ void Plot(QChartView* view, const std::vector<lumora::ProfilePoint>& profile) {
     }
     static_cast<QLineSeries*>(series[k])->replace(points);
   }
+  // Ticks at round numbers: the axis grows to a multiple of 1, 2 or 5 times a
+  // power of ten above the highest point, in as many decimals as that step needs.
   auto* y = static_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).first());
-  y->setRange(0, top > 0 ? top * 1.05 : 1);
+  y->setTickCount(5);
+  y->setRange(0, top > 0 ? top : 1);
+  y->applyNiceNumbers();
+  const double step = (y->max() - y->min()) / (y->tickCount() - 1);
+  const int decimals = -static_cast<int>(std::floor(std::log10(step) + 1e-9));
+  y->setLabelFormat(QString("%.%1f").arg(std::max(0, decimals)));
 }
 
 QString Number(double value, int digits) {
@@ -99,6 +108,9 @@ ProfileWindow::ProfileWindow(const lumora::ImageTable& images, FileDialogs& dial
   savePlot->setObjectName("savePlot");
   saveCsv = new QPushButton("プロファイルを CSV で保存...");
   saveCsv->setObjectName("saveCsv");
+  statusBar = new QStatusBar;
+  statusBar->setObjectName("statusBar");
+  statusBar->setSizeGripEnabled(false);
 
   charts_ = new QWidget;
   rowChart = NewChart("水平プロファイル", "x (cm)", charts_);
@@ -142,6 +154,7 @@ ProfileWindow::ProfileWindow(const lumora::ImageTable& images, FileDialogs& dial
   auto* all = new QVBoxLayout(this);
   all->addLayout(controls);
   all->addLayout(body, 1);
+  all->addWidget(statusBar);
   resize(1000, 700);
 
   connect(widthChoice, &QComboBox::currentIndexChanged, this, &ProfileWindow::refresh);
@@ -162,24 +175,30 @@ int ProfileWindow::bandWidth() const {
   return widthChoice->currentData().toInt();
 }
 
+int ProfileWindow::row() const {
+  return std::clamp(lumora::CellAt(y_), 1, lumora::IMAGE_SIZE);
+}
+
+int ProfileWindow::column() const {
+  return std::clamp(lumora::CellAt(x_), 1, lumora::IMAGE_SIZE);
+}
+
 lumora::Rectangle ProfileWindow::roi() const {
   const double size = roiChoice->currentData().toDouble();
   return {x_, y_, size, size};
 }
 
 void ProfileWindow::refresh() {
-  pointLabel->setText(QString("点 (%1, %2) cm — Picture1 をクリックして選択")
-                          .arg(x_, 0, 'f', 1)
-                          .arg(y_, 0, 'f', 1));
-  const int row = std::clamp(lumora::CellAt(y_), 1, lumora::IMAGE_SIZE);
-  const int column = std::clamp(lumora::CellAt(x_), 1, lumora::IMAGE_SIZE);
-  Plot(rowChart, lumora::Profile(images_, lumora::ProfileAxis::Row, row, bandWidth()));
-  Plot(columnChart, lumora::Profile(images_, lumora::ProfileAxis::Column, column, bandWidth()));
+  pointLabel->setText(
+      QString("点 (%1, %2) cm — 画像をクリックして点を選択").arg(x_, 0, 'f', 1).arg(y_, 0, 'f', 1));
+  Plot(rowChart, lumora::Profile(images_, lumora::ProfileAxis::Row, row(), bandWidth()));
+  Plot(columnChart, lumora::Profile(images_, lumora::ProfileAxis::Column, column(), bandWidth()));
   rowChart->chart()->setTitle(
-      QString("水平プロファイル（行 j = %1、幅 %2 セル）").arg(row).arg(bandWidth()));
+      QString("水平プロファイル（行 j = %1、幅 %2 セル）").arg(row()).arg(bandWidth()));
   columnChart->chart()->setTitle(
-      QString("垂直プロファイル（列 i = %1、幅 %2 セル）").arg(column).arg(bandWidth()));
+      QString("垂直プロファイル（列 i = %1、幅 %2 セル）").arg(column()).arg(bandWidth()));
   fillTable();
+  emit roiChanged();
 }
 
 void ProfileWindow::fillTable() {
@@ -202,8 +221,7 @@ void ProfileWindow::savePlotAsPng() {
   const QString file =
       dialogs_.saveFileName(this, "グラフを PNG で保存", "profile.png", "PNG (*.png)");
   if (file.isEmpty()) return;
-  const std::string error = lumora::WritePngFile(file.toStdString(), charts_->grab().toImage());
-  if (!error.empty()) warner_.warn(this, "保存できませんでした\n" + QString::fromStdString(error));
+  confirmSave(file, lumora::WritePngFile(file.toStdString(), charts_->grab().toImage()));
 }
 
 // One file of both profiles, which share the cell positions.
@@ -211,11 +229,17 @@ void ProfileWindow::saveProfilesAsCsv() {
   const QString file =
       dialogs_.saveFileName(this, "プロファイルを CSV で保存", "profile.csv", "CSV (*.csv)");
   if (file.isEmpty()) return;
-  const int row = std::clamp(lumora::CellAt(y_), 1, lumora::IMAGE_SIZE);
-  const int column = std::clamp(lumora::CellAt(x_), 1, lumora::IMAGE_SIZE);
   const std::string text = lumora::FormatProfilePairCsv(
-      lumora::Profile(images_, lumora::ProfileAxis::Row, row, bandWidth()),
-      lumora::Profile(images_, lumora::ProfileAxis::Column, column, bandWidth()));
-  const std::string error = lumora::replace_file_whole(file.toStdString(), text);
-  if (!error.empty()) warner_.warn(this, "保存できませんでした\n" + QString::fromStdString(error));
+      {row(), column(), bandWidth(), run_.toStdString()},
+      lumora::Profile(images_, lumora::ProfileAxis::Row, row(), bandWidth()),
+      lumora::Profile(images_, lumora::ProfileAxis::Column, column(), bandWidth()));
+  confirmSave(file, lumora::replace_file_whole(file.toStdString(), text));
+}
+
+void ProfileWindow::confirmSave(const QString& file, const std::string& error) {
+  if (!error.empty()) {
+    warner_.warn(this, "保存できませんでした\n" + QString::fromStdString(error));
+    return;
+  }
+  statusBar->showMessage(QString("保存しました: %1").arg(file), 5000);
 }

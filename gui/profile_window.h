@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 #include "cell_region.h"
 #include "formats/result_file.h"
@@ -10,13 +11,15 @@ class QChartView;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QStatusBar;
 class QTableWidget;
 class Warner;
 
 // The profile window 「プロファイル」: horizontal and vertical profiles of the
 // primary, scattered and all-photon images through a chosen point, averaged
 // over a band of rows or columns, and a table of the statistics of a square
-// ROI around the point with the ratios over the central 20 x 20 cm.
+// ROI around the point with the ratios over the central 20 x 20 cm. Saves
+// are confirmed in the status bar.
 class ProfileWindow : public QWidget {
   Q_OBJECT
 
@@ -30,6 +33,12 @@ class ProfileWindow : public QWidget {
   double pointX() const { return x_; }
   double pointY() const { return y_; }
 
+  // The square ROI around the point.
+  lumora::Rectangle roi() const;
+
+  // How the loaded result was made, one line, for the CSV's heading.
+  void setRunDescription(const QString& description) { run_ = description; }
+
   // Recomputes everything from the images (after a new load).
   void refresh();
 
@@ -41,12 +50,18 @@ class ProfileWindow : public QWidget {
   QTableWidget* table;
   QPushButton* savePlot;
   QPushButton* saveCsv;
+  QStatusBar* statusBar;
+
+ signals:
+  void roiChanged();  // the point or the ROI size changed
 
  private:
   void savePlotAsPng();
   void saveProfilesAsCsv();
+  void confirmSave(const QString& file, const std::string& error);
   int bandWidth() const;
-  lumora::Rectangle roi() const;
+  int row() const;     // j of the horizontal profile
+  int column() const;  // i of the vertical profile
   void fillTable();
 
   const lumora::ImageTable& images_;
@@ -54,4 +69,5 @@ class ProfileWindow : public QWidget {
   Warner& warner_;
   QWidget* charts_;
   double x_ = 15, y_ = 15;
+  QString run_;
 };

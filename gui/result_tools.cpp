@@ -25,6 +25,7 @@
 #include "image_statistics.h"
 #include "module1.h"
 #include "picture_box.h"
+#include "picture_marks.h"
 #include "png_file.h"
 #include "result_csv.h"
 #include "run_record_description.h"
@@ -126,6 +127,8 @@ ResultTools::ResultTools(QMainWindow& window, PictureBox& picture1, QPushButton&
   // The crosshair lines lie over the picture; the mouse goes through them.
   for (QWidget* line : picture1.findChildren<QWidget*>())
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
+  marks = new PictureMarks(&picture1);
+  marks->hide();
   setResultActionsEnabled(false);
 }
 
@@ -187,17 +190,20 @@ void ResultTools::resultLoaded(const QString& file) {
   setResultActionsEnabled(true);
   const QFileInfo info(file);
   const lumora::CheckedRunRecord checked = ReadRunRecordFor(info.absoluteFilePath());
-  const QString record = DescribeRunRecordFor(checked);
+  run_ = DescribeRunRecordFor(checked);
   spectrumConditions_ =
       checked.match == lumora::RunRecordMatch::Matches && checked.fields.spectrum
           ? QString::fromStdString(lumora::DescribeTubeSettings(checked.fields.spectrum->settings))
           : QString();
   loaded->setText(
       QString("読み込み: %1（%2 作成）　%3")
-          .arg(info.fileName(), info.lastModified().toString("yyyy-MM-dd HH:mm:ss"), record));
+          .arg(info.fileName(), info.lastModified().toString("yyyy-MM-dd HH:mm:ss"), run_));
   // The line may be cut short in a narrow window; the tooltip holds it all.
-  loaded->setToolTip(info.absoluteFilePath() + "\n" + record);
-  if (profile_) profile_->refresh();
+  loaded->setToolTip(info.absoluteFilePath() + "\n" + run_);
+  if (profile_) {
+    profile_->setRunDescription(run_);
+    profile_->refresh();
+  }
 }
 
 void ResultTools::greyImageDrawn() {
@@ -249,11 +255,17 @@ void ResultTools::exportImageData() {
   }
 }
 
+// While the window is open its point and ROI are marked on the picture.
 void ResultTools::openProfileWindow() {
   if (!profile_) {
     profile_ = new ProfileWindow(module_.ImageData, *dialogs_, warner_, &window_);
     profile_->setAttribute(Qt::WA_DeleteOnClose);
+    profile_->setRunDescription(run_);
+    connect(profile_, &ProfileWindow::roiChanged, marks, [this] { marks->mark(profile_->roi()); });
+    connect(profile_, &QObject::destroyed, marks, &QWidget::hide);
+    marks->mark(profile_->roi());
   }
+  marks->show();
   profile_->show();
   profile_->raise();
 }

@@ -12,6 +12,7 @@ class QActionGroup;
 class QLabel;
 class QMainWindow;
 class PictureBox;
+class PictureMarks;
 class QPushButton;
 struct Module1;
 class Warner;
@@ -53,7 +54,8 @@ class ResultTools : public QObject {
   QLabel* legendWhite;
   QLabel* legendRamp;
   QLabel* legendText;
-  QLabel* loaded;  // which result was loaded, when written, how made
+  QLabel* loaded;       // which result was loaded, when written, how made
+  PictureMarks* marks;  // the profile window's point and ROI over Picture1
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,4 +86,5 @@ class ResultTools : public QObject {
   // The spectrum's conditions of the loaded result, from a matching run
   // record ("100 kV, 12°, 2.5 mmAl"; empty when unknown), for saved pictures.
   QString spectrumConditions_;
+  QString run_;  // how the loaded result was made
 };

@@ -5,11 +5,31 @@
 
 namespace lumora {
 
-std::string ShortestNumber(double value) {
+namespace {
+
+// `value` as to_chars writes it with the given format and precision, if any,
+// independent of the locale; "nan" for NaN.
+template <typename... Format>
+std::string Chars(double value, Format... format) {
   if (std::isnan(value)) return "nan";
   char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value, format...);
   return std::string(text, ec == std::errc() ? end : text);
+}
+
+std::string SixDigits(double value) {
+  return Chars(value, std::chars_format::general, 6);
+}
+
+void AppendValues(std::string& text, const ProfilePoint& point,
+                  std::string (*number)(double) = ShortestNumber) {
+  for (double value : point.keV) text += ',' + number(value);
+}
+
+}  // namespace
+
+std::string ShortestNumber(double value) {
+  return Chars(value);
 }
 
 std::string FormatImageCsv(const ImageTable& images, ImageKind kind) {
@@ -25,14 +45,6 @@ std::string FormatImageCsv(const ImageTable& images, ImageKind kind) {
   return text;
 }
 
-namespace {
-
-void AppendValues(std::string& text, const ProfilePoint& point) {
-  for (double value : point.keV) text += ',' + ShortestNumber(value);
-}
-
-}  // namespace
-
 std::string FormatProfileCsv(const std::vector<ProfilePoint>& profile) {
   std::string text = "position_cm,primary_keV,scattered_keV,all_keV\n";
   for (const ProfilePoint& point : profile) {
@@ -43,15 +55,21 @@ std::string FormatProfileCsv(const std::vector<ProfilePoint>& profile) {
   return text;
 }
 
-std::string FormatProfilePairCsv(const std::vector<ProfilePoint>& row,
+// Semicolons part the heading's items, so that a spreadsheet that does not
+// skip the comment keeps it in one cell.
+std::string FormatProfilePairCsv(const ProfilePairHeading& heading,
+                                 const std::vector<ProfilePoint>& row,
                                  const std::vector<ProfilePoint>& column) {
-  std::string text =
-      "position_cm,row_primary_keV,row_scattered_keV,row_all_keV,"
-      "column_primary_keV,column_scattered_keV,column_all_keV\n";
+  std::string text = "# 水平プロファイル 行 j = " + std::to_string(heading.row) +
+                     "; 垂直プロファイル 列 i = " + std::to_string(heading.column) + "; 平均幅 " +
+                     std::to_string(heading.width) + " セル; " + heading.run +
+                     "\n"
+                     "position_cm,row_primary_keV,row_scattered_keV,row_all_keV,"
+                     "column_primary_keV,column_scattered_keV,column_all_keV\n";
   for (size_t k = 0; k < row.size() && k < column.size(); ++k) {
-    text += ShortestNumber(row[k].positionCm);
-    AppendValues(text, row[k]);
-    AppendValues(text, column[k]);
+    text += SixDigits(row[k].positionCm);
+    AppendValues(text, row[k], SixDigits);
+    AppendValues(text, column[k], SixDigits);
     text += '\n';
   }
   return text;

@@ -17,9 +17,20 @@ std::string FormatImageCsv(const ImageTable& images, ImageKind kind);
 // A profile as CSV under the header position_cm,primary_keV,scattered_keV,all_keV.
 std::string FormatProfileCsv(const std::vector<ProfilePoint>& profile);
 
-// The horizontal and vertical profiles through one point side by side, under
-// the header position_cm,row_primary_keV,...,column_all_keV.
-std::string FormatProfilePairCsv(const std::vector<ProfilePoint>& row,
+// What a file of two profiles says about itself.
+struct ProfilePairHeading {
+  int row = 0;      // j of the horizontal profile
+  int column = 0;   // i of the vertical profile
+  int width = 1;    // rows or columns averaged
+  std::string run;  // how the result was made, one line
+};
+
+// The horizontal and vertical profiles through one point side by side: a
+// comment line "# ..." naming the row, the column, the width and the run, then
+// the header position_cm,row_primary_keV,...,column_all_keV and the values to
+// 6 significant digits.
+std::string FormatProfilePairCsv(const ProfilePairHeading& heading,
+                                 const std::vector<ProfilePoint>& row,
                                  const std::vector<ProfilePoint>& column);
 
 // The CSV file names of the three images: primary.csv, scattered.csv, all.csv.

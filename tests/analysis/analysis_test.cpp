@@ -182,6 +182,17 @@ TEST(Csv, ImagesAsReadAndProfilesWithHeader) {
   EXPECT_EQ(profile,
             "position_cm,primary_keV,scattered_keV,all_keV\n0.1,1,2.5,3.5\n"
             "0.3,nan,0,0.3333333333333333\n");
+
+  // Two profiles to six significant digits under a heading naming their lines and the run.
+  const std::string pair =
+      FormatProfilePairCsv({12, 34, 5, "実行条件: シード 7"}, {{0.1, {1234567.8, 2.5, 1.0 / 3}}},
+                           {{0.1, {NAN, 0, 29.94999}}});
+  EXPECT_EQ(pair,
+            "# 水平プロファイル 行 j = 12; 垂直プロファイル 列 i = 34; 平均幅 5 セル; "
+            "実行条件: シード 7\n"
+            "position_cm,row_primary_keV,row_scattered_keV,row_all_keV,"
+            "column_primary_keV,column_scattered_keV,column_all_keV\n"
+            "0.1,1.23457e+06,2.5,0.333333,nan,0,29.95\n");
 }
 
 TEST(RenderGrey, WindowGreysZoomedWithRowOneOnTop) {

@@ -9,8 +9,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QValueAxis>
 
 #include "engine_launch.h"
 #include "file_dialogs.h"
@@ -326,17 +328,105 @@ TEST_F(ResultToolsTest, ProfileWindowFollowsTheClickWidthAndRoiSize) {
     EXPECT_DOUBLE_EQ(SeriesY(window->rowChart, 1, 10), w.scattered) << w.index;
   }
 
+  EXPECT_EQ(window->pointLabel->text(), "点 (10.0, 0.0) cm — 画像をクリックして点を選択");
+}
+
+TEST_F(ResultToolsTest, ProfileAxesTickAtRoundNumbers) {
+  const struct {
+    double scale;
+    const char* labels;  // as many decimals as the step needs
+  } cases[] = {{1, "%.0f"}, {1e-3, "%.1f"}};
+  for (const auto& c : cases) {
+    WriteText("Result.dat", fixture::EngineLayout([&](lumora::ImageKind kind, int i, int j) {
+                return Ramp(kind, i, j) * c.scale;
+              }));
+    on1("Command7")->setEnabled(true);
+    on1("Command7")->click();
+    Action("解析", "プロファイル...")->trigger();
+    ProfileWindow* window = form1->tools()->profileWindow();
+    ASSERT_NE(window, nullptr);
+    for (QChartView* view : {window->rowChart, window->columnChart}) {
+      auto* y = static_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).first());
+      double top = 0;
+      for (QAbstractSeries* series : view->chart()->series())
+        for (const QPointF& p : static_cast<QLineSeries*>(series)->points())
+          top = std::max(top, p.y());
+      const double step = (y->max() - y->min()) / (y->tickCount() - 1);
+      const double leading = step / std::pow(10, std::floor(std::log10(step) + 1e-9));
+      EXPECT_EQ(y->min(), 0) << c.scale;
+      EXPECT_GE(y->max(), top) << c.scale;
+      EXPECT_LT(y->max(), top + step) << c.scale;
+      EXPECT_TRUE(std::fabs(leading - 1) < 1e-9 || std::fabs(leading - 2) < 1e-9 ||
+                  std::fabs(leading - 5) < 1e-9)
+          << c.scale << ": step " << step;
+      EXPECT_EQ(y->labelFormat(), c.labels) << c.scale;
+    }
+  }
+}
+
+TEST_F(ResultToolsTest, ProfileSavesCarryTheirConditionsAndAreConfirmed) {
+  WriteText("Result.dat", fixture::EngineLayout(Ramp));
+  WriteText("Result.json", R"({"mode": "parallel", "seed": 7, "histories": {"simulated": 1000},)"
+                           R"( "result_sha256": ")" +
+                               lumora::sha256_of_file("Result.dat") + "\"}");
+  LoadRamp();  // the same Result.dat, which the record names
+  Action("解析", "プロファイル...")->trigger();
+  ProfileWindow* window = form1->tools()->profileWindow();
+  ASSERT_NE(window, nullptr);
+  window->setPoint(10, 0);  // column i = 51, row j = 1
+  window->widthChoice->setCurrentIndex(1);
+
   dialogs.answer = QDir::current().filePath("profile.csv");
   window->saveCsv->click();
   const std::string csv = ReadText("profile.csv");
-  EXPECT_EQ(csv.substr(0, csv.find('\n')),
+  EXPECT_EQ(csv.substr(0, csv.find('\n', csv.find('\n') + 1)),
+            "# 水平プロファイル 行 j = 1; 垂直プロファイル 列 i = 51; 平均幅 3 セル; "
+            "実行条件: モード 並列、シード 7、ヒストリ 1000\n"
             "position_cm,row_primary_keV,row_scattered_keV,row_all_keV,"
             "column_primary_keV,column_scattered_keV,column_all_keV");
-  EXPECT_NE(csv.find("\n0.1,101,7,108,"), std::string::npos) << csv.substr(0, 200);
+  // At 0.1 cm: row 1 (and 2) at i = 1, columns 50..52 at j = 1.
+  EXPECT_NE(csv.find("\n0.1,101,3,104,151,2,153\n"), std::string::npos) << csv.substr(0, 300);
+  EXPECT_EQ(window->statusBar->currentMessage(), "保存しました: " + dialogs.answer);
+
   dialogs.answer = QDir::current().filePath("plot.png");
   window->savePlot->click();
   EXPECT_FALSE(QImage(dialogs.answer).isNull());
+  EXPECT_EQ(window->statusBar->currentMessage(), "保存しました: " + dialogs.answer);
   EXPECT_TRUE(warner.texts.isEmpty());
+
+  window->statusBar->clearMessage();
+  dialogs.answer = QDir::current().filePath("gone/profile.csv");
+  window->saveCsv->click();
+  EXPECT_EQ(warner.texts.size(), 1);
+  EXPECT_EQ(window->statusBar->currentMessage(), "");  // a failed save is not confirmed
+}
+
+TEST_F(ResultToolsTest, ProfileWindowMarksItsPointAndRoiOnThePicture) {
+  const QColor LIGHT(255, 220, 0);
+  LoadRamp();
+  on1("Command3")->click();
+  EXPECT_EQ(CountColour(Picture()->grab().toImage(), LIGHT), 0);
+  Action("解析", "プロファイル...")->trigger();
+  ProfileWindow* window = form1->tools()->profileWindow();
+  ASSERT_NE(window, nullptr);
+  // The 2 cm ROI around (15, 15) cm: cells 71..80, pixels 281..320.
+  QImage shown = Picture()->grab().toImage();
+  for (QPoint on : {QPoint(281, 290), QPoint(320, 290), QPoint(290, 281), QPoint(290, 320)})
+    EXPECT_EQ(shown.pixelColor(on), LIGHT) << on.x() << ", " << on.y();
+  EXPECT_EQ(shown.pixelColor(280, 290), Qt::black);
+  EXPECT_NE(shown.pixelColor(285, 290), LIGHT);
+
+  // A click moves the marks with the point; a larger ROI widens them.
+  MouseAt(QEvent::MouseButtonPress, {201, 401});
+  window->roiChoice->setCurrentIndex(2);  // 4 cm: 8..12 cm across, 18..22 cm down
+  shown = Picture()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(161, 390), LIGHT);
+  EXPECT_EQ(shown.pixelColor(240, 390), LIGHT);
+  EXPECT_NE(shown.pixelColor(281, 290), LIGHT);
+
+  window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(CountColour(Picture()->grab().toImage(), LIGHT), 0);
 }
 
 TEST_F(ResultToolsTest, HelpShowsTheGuideAndAboutWithoutBlocking) {
