@@ -255,17 +255,16 @@ void ResultTools::exportImageData() {
   }
 }
 
-// While the window is open its point and ROI are marked on the picture.
+// While the window is shown its point and ROI are marked on the picture.
 void ResultTools::openProfileWindow() {
   if (!profile_) {
     profile_ = new ProfileWindow(module_.ImageData, *dialogs_, warner_, &window_);
     profile_->setAttribute(Qt::WA_DeleteOnClose);
     profile_->setRunDescription(run_);
+    profile_->installEventFilter(this);
     connect(profile_, &ProfileWindow::roiChanged, marks, [this] { marks->mark(profile_->roi()); });
-    connect(profile_, &QObject::destroyed, marks, &QWidget::hide);
     marks->mark(profile_->roi());
   }
-  marks->show();
   profile_->show();
   profile_->raise();
 }
@@ -314,6 +313,9 @@ bool ResultTools::eventFilter(QObject* watched, QEvent* event) {
       profile_->setPoint(cm.x(), cm.y());
     }
   }
+  if (watched == profile_.data() &&
+      (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    marks->setVisible(event->type() == QEvent::Show);
   return QObject::eventFilter(watched, event);
 }
 

@@ -406,7 +406,8 @@ TEST_F(ResultToolsTest, ProfileWindowMarksItsPointAndRoiOnThePicture) {
   LoadRamp();
   on1("Command3")->click();
   EXPECT_EQ(CountColour(Picture()->grab().toImage(), LIGHT), 0);
-  Action("解析", "プロファイル...")->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Action("解析", "プロファイル...")->trigger();  // a new window, at the centre again
   ProfileWindow* window = form1->tools()->profileWindow();
   ASSERT_NE(window, nullptr);
   // The 2 cm ROI around (15, 15) cm: cells 71..80, pixels 281..320.
@@ -424,9 +425,11 @@ TEST_F(ResultToolsTest, ProfileWindowMarksItsPointAndRoiOnThePicture) {
   EXPECT_EQ(shown.pixelColor(240, 390), LIGHT);
   EXPECT_NE(shown.pixelColor(281, 290), LIGHT);
 
-  window->close();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window->close();  // the marks go at once, not when the window is deleted
   EXPECT_EQ(CountColour(Picture()->grab().toImage(), LIGHT), 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  Action("解析", "プロファイル...")->trigger();  // a new window, at the centre again
+  EXPECT_EQ(Picture()->grab().toImage().pixelColor(281, 290), LIGHT);
 }
 
 TEST_F(ResultToolsTest, HelpShowsTheGuideAndAboutWithoutBlocking) {
