@@ -23,6 +23,7 @@
 
 #include "form1.h"
 #include "module1.h"
+#include "program_settings.h"
 #include "result_tools.h"
 #include "warnings.h"
 
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <working directory> <output directory>\n", argv[0]);
     return 2;
   }
-  QApplication::setApplicationName("Lumisim-1");
+  QApplication::setOrganizationName(ORGANISATION_NAME);
+  QApplication::setApplicationName(APPLICATION_NAME);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   const QDir output(QDir(argv[2]).absolutePath());
   if (!QDir::setCurrent(argv[1])) {
