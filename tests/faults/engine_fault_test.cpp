@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -52,20 +53,26 @@ int run_engine_here(const fs::path& dir, std::ostream& out, std::ostream& err) {
   return run_engine({in, out, err, ConsoleEncoding::Utf8, noon}, dir);
 }
 
+// SIGKILL leaves the hidden temporary behind; the signals of a user or the
+// system (SIGTERM, SIGINT, SIGHUP) remove it too.
 TEST(EngineFaults, KilledWhileWritingResultLeavesTheEarlierFile) {
-  for (bool earlier_file : {true, false}) {
-    const fs::path dir = prepared_dir("1.00E+02");
-    if (!earlier_file) fs::remove(dir / "Result.dat");
-    const test::ChildOutcome run = test::run_in_child([&](std::ostream& err) {
-      test::kill_in_write_of("Result.dat");
-      std::ostringstream out;
-      return run_engine_here(dir, out, err);
-    });
-    ASSERT_EQ(run.signal, SIGKILL) << "the run was not killed while writing: " << run.err;
-    if (earlier_file) {
-      EXPECT_EQ(text_of(dir / "Result.dat"), kPrevious);
-    } else {
-      EXPECT_FALSE(fs::exists(dir / "Result.dat"));
+  for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
+    for (bool earlier_file : {true, false}) {
+      const fs::path dir = prepared_dir("1.00E+02");
+      if (!earlier_file) fs::remove(dir / "Result.dat");
+      const test::ChildOutcome run = test::run_in_child([&](std::ostream& err) {
+        test::kill_in_write_of("Result.dat", signal);
+        std::ostringstream out;
+        return run_engine_here(dir, out, err);
+      });
+      ASSERT_EQ(run.signal, signal) << "the run was not ended while writing: " << run.err;
+      if (earlier_file) {
+        EXPECT_EQ(text_of(dir / "Result.dat"), kPrevious);
+      } else {
+        EXPECT_FALSE(fs::exists(dir / "Result.dat"));
+      }
+      const auto files = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+      EXPECT_EQ(files, (earlier_file ? 5 : 4) + (signal == SIGKILL ? 1 : 0)) << strsignal(signal);
     }
   }
 }
@@ -107,24 +114,42 @@ TEST(EngineFaults, KilledDuringTheSimulationLeavesTheEarlierFile) {
   EXPECT_EQ(text_of(dir / "Result.dat"), kPrevious);
 }
 
-// Root may write anywhere, so a child of root runs as an unprivileged user.
-TEST(EngineFaults, UnwritableWorkingDirectoryIsReportedAndChangesNothing) {
-  const fs::path dir = prepared_dir("1.00E+02");
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  const test::ChildOutcome run = test::run_in_child(
-      [&](std::ostream& err) {
-        std::ostringstream out;
-        return run_engine_here(dir, out, err);
-      },
-      true);
-  fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err.rfind("run-time error writing " + (dir / "Result.dat").string() + ": ", 0), 0u)
-      << run.err;
-  EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
-  EXPECT_EQ(text_of(dir / "Result.dat"), kPrevious);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 5);
+// Root may write anywhere, so a child of root runs as an unprivileged user;
+// a file without write bits is read-only even for root. Either is found
+// before the banner, so nothing is simulated in vain.
+TEST(EngineFaults, UnwritableResultIsReportedBeforeTheSimulation) {
+  const struct {
+    const char* what;
+    bool read_only_directory, read_only_result, as_other_user;
+    const char* reason;
+  } cases[] = {
+      {"unwritable directory", true, false, true, "Permission denied"},
+      {"read-only Result.dat", false, true, false, "read-only (mode 0444)"},
+  };
+  for (const auto& c : cases) {
+    const fs::path dir = prepared_dir("1.00E+02");
+    if (c.read_only_result) fs::permissions(dir / "Result.dat", fs::perms(0444));
+    if (c.read_only_directory) fs::permissions(dir, fs::perms(0555));
+    const test::ChildOutcome run = test::run_in_child(
+        [&](std::ostream& err) {
+          std::ostringstream out;
+          const int status = run_engine_here(dir, out, err);
+          err << out.str();
+          return status;
+        },
+        c.as_other_user);
+    fs::permissions(dir, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(run.exit_status, 1) << c.what;
+    EXPECT_EQ(run.err.rfind("run-time error writing " + (dir / "Result.dat").string() + ": ", 0),
+              0u)
+        << c.what << "\n"
+        << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("処理中"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(text_of(dir / "Result.dat"), kPrevious) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 5) << c.what;
+  }
 }
 
 // The first `lines` lines of a text (each with its line end).

@@ -12,6 +12,7 @@ namespace {
 
 // Fixed storage: the interposed write() must not allocate.
 char armed_name[PATH_MAX] = "";
+int armed_signal = SIGKILL;
 
 bool writes_to_armed_file(int fd) {
   if (armed_name[0] == '\0') return false;
@@ -28,8 +29,10 @@ bool writes_to_armed_file(int fd) {
 
 namespace lumora::test {
 
-void kill_in_write_of(const std::string& name) {
+void kill_in_write_of(const std::string& name, int signal) {
   std::snprintf(armed_name, sizeof armed_name, "%s", name.c_str());
+  armed_signal = signal;
+  if (signal != SIGKILL) ::signal(signal, SIG_DFL);
 }
 
 }  // namespace lumora::test
@@ -39,7 +42,7 @@ void kill_in_write_of(const std::string& name) {
 extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
   if (count > 1 && writes_to_armed_file(fd)) {
     ::syscall(SYS_write, fd, buffer, count / 2);
-    ::kill(::getpid(), SIGKILL);
+    ::kill(::getpid(), armed_signal);
   }
   return ::syscall(SYS_write, fd, buffer, count);
 }

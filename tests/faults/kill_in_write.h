@@ -1,13 +1,16 @@
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 
 namespace lumora::test {
 
 // Arms a fault in this process (meant for a forked child): the first write()
 // of more than one byte to a file whose path contains `name` writes half of
-// its bytes, and then the process is killed with SIGKILL, as when a run is cut
-// short by the user, a crash elsewhere or a power cut in the middle of writing.
-void kill_in_write_of(const std::string& name);
+// its bytes, and then the process is sent `signal` (SIGKILL: a crash elsewhere
+// or a power cut; SIGTERM, SIGINT, SIGHUP: a user or the system ending the
+// run), whose action is first reset to the default.
+void kill_in_write_of(const std::string& name, int signal = SIGKILL);
 
 }  // namespace lumora::test

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstring>
+#include <vector>
+
 #include "child_process.h"
 #include "formats/history_file.h"
 #include "formats/spectrum_file.h"
+#include "formats/whole_file.h"
 #include "kill_in_write.h"
 #include "test_files.h"
 
 namespace lumora {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(WriterFaults, KilledWhileWritingTheSpectrumLeavesTheEarlierFile) {
   const auto dir = test::ScratchDirectory();
@@ -47,6 +53,35 @@ TEST(WriterFaults, KilledWhileWritingTheHistoriesLeavesTheEarlierFile) {
 
   EXPECT_EQ(WriteHistoryFile(file, 123456), "");
   EXPECT_EQ(test::ReadText(file), "1.23E+05\r\n");
+}
+
+// A set of files ended by a signal while its last temporary is written: the
+// earlier files stay, and the signals a user or the system sends remove every
+// temporary of the set on their way out.
+TEST(WriterFaults, SignalWhileWritingASetKeepsEveryEarlierFile) {
+  const std::string names[] = {"primary.csv", "scattered.csv", "all.csv"};
+  for (const int signal : {SIGKILL, SIGTERM, SIGINT, SIGHUP}) {
+    const auto dir = test::ScratchDirectory();
+    std::vector<FileText> set;
+    for (const std::string& name : names) {
+      test::WriteText(dir / name, "earlier " + name);
+      set.push_back({dir / name, "new " + std::string(1000, 'x')});
+    }
+    const test::ChildOutcome run = test::run_in_child([&](std::ostream& err) {
+      test::kill_in_write_of("all.csv", signal);
+      err << replace_files_whole(set);
+      return 0;
+    });
+    ASSERT_EQ(run.signal, signal) << "the writer was not ended while writing: " << run.err;
+    for (const std::string& name : names)
+      EXPECT_EQ(test::ReadText(dir / name), "earlier " + name) << strsignal(signal);
+    const auto entries = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+    if (signal == SIGKILL) {
+      EXPECT_EQ(entries, 6) << "SIGKILL cannot be caught: the three temporaries stay";
+    } else {
+      EXPECT_EQ(entries, 3) << strsignal(signal) << " left a temporary";
+    }
+  }
 }
 
 }  // namespace
