@@ -124,6 +124,17 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
                        " whose energies a 64-bit tally can sum exactly");
   }
 
+  // The results are written only after the whole simulation: a directory or
+  // target that would refuse them ends the run now, before the first wait.
+  if (lead) {
+    std::vector<std::filesystem::path> outputs = {directory / "Result.dat"};
+    if (options.any()) outputs.push_back(directory / "Result.json");
+    for (const std::filesystem::path& file : outputs) {
+      const std::string problem = check_replaceable(file);
+      if (!problem.empty()) throw RunTimeError("writing " + file.string() + ": " + problem);
+    }
+  }
+
   show_dialogue(BANNER_LINES);
   flush();
   if (!options.batch && lead) wait_for_enter(console.in);

@@ -9,6 +9,7 @@
 #include "cluster.h"
 #include "console.h"
 #include "driver.h"
+#include "formats/standard_output.h"
 
 int main(int argc, char** argv) {
   const lumora::ClusterSession session(argc, argv);
@@ -25,10 +26,11 @@ int main(int argc, char** argv) {
   }
   if (parsed.help) {
     if (cluster.rank == 0) std::cout << lumora::ENGINE_USAGE;
-    return 0;
+    return lumora::finish_standard_output("Lumicore-1", 0);
   }
   const lumora::ConsoleEncoding encoding = lumora::console_encoding_from_locale();
   const lumora::EngineConsole console{std::cin, std::cout, std::cerr, encoding,
                                       lumora::read_local_clock};
-  return lumora::run_engine(console, {}, parsed.options, cluster);
+  return lumora::finish_standard_output("Lumicore-1",
+                                        lumora::run_engine(console, {}, parsed.options, cluster));
 }

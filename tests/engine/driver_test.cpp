@@ -612,16 +612,16 @@ TEST(Dialogue, InputErrorsEndTheRunBeforeTheBanner) {
   }
 }
 
-TEST(Dialogue, FailedResultWriteEndsTheRunBeforeTheClosingLines) {
+// A Result.dat that cannot be replaced is found before the banner, so no
+// simulation runs in vain.
+TEST(Dialogue, ResultThatCannotBeReplacedEndsTheRunBeforeTheBanner) {
   const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+02");
   fs::create_directories(dir / "Result.dat" / "inside");  // cannot be replaced by a file
   const EngineRun run = run_engine_in(dir, "\n\n");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err.rfind("run-time error writing Result.dat: ", 0), 0u) << run.err;
-  EXPECT_EQ(mask_clock(run.out), kBanner + kStart +
-                                     " *   4 / 120  を処理中\n"
-                                     " * 120 / 120  を処理中\n" +
-                                     kReport);
+  EXPECT_EQ(run.err,
+            "run-time error writing Result.dat: cannot replace 'Result.dat': Is a directory\n");
+  EXPECT_EQ(run.out, "");
   EXPECT_TRUE(fs::is_directory(dir / "Result.dat" / "inside"));
 }
 
