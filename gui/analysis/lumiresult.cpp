@@ -4,17 +4,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "cell_region.h"
 #include "formats/result_file.h"
+#include "formats/standard_output.h"
 #include "formats/whole_file.h"
 #include "image_statistics.h"
 #include "picture_maps.h"
@@ -55,14 +54,25 @@ constexpr const char* USAGE =
     "                      into DIR, created if need be\n"
     "  --png FILE          write one image as PNG, one pixel per cell, in the window's greys;\n"
     "                      its Description names the spectrum when the run record does\n"
+    "                      (FILE may be a FIFO or /dev/stdout)\n"
     "  --kind K            image for --png: primary, scattered or all (default all)\n"
     "  --scale S           common: black is the maximum of all three images (default);\n"
     "                      own: the maximum of the image itself\n"
     "  --zoom Z            Z x Z pixels per cell, 1 to 16 (default 1)\n"
     "  --help              show this text and exit\n"
     "\n"
+    "With --csv-dir or --png and none of --json, --roi, --profile, one line per file\n"
+    "written is printed in place of the report.\n"
+    "\n"
+    "Output files are written whole: each goes to a temporary file beside it, renamed\n"
+    "over it only when every output was written, so a failure keeps all earlier files.\n"
+    "A replaced file keeps its permissions; a symbolic link is followed to its file;\n"
+    "a FIFO or character device is written directly. A directory, a read-only file and\n"
+    "the result or history.dat read by the run are refused.\n"
+    "\n"
     "Exit status: 0 on success, 1 when the result cannot be read or an output cannot be\n"
-    "written, 2 on bad options. Nothing is written when an error is found.\n";
+    "written, 2 on bad options (also an ROI that holds no cell, or an output that is\n"
+    "an input). Nothing is written when an error is found.\n";
 
 int BadOptions(const std::string& message) {
   std::cerr << "lumiresult: " << message << "\nTry 'lumiresult --help' for the options.\n";
@@ -85,6 +95,7 @@ std::optional<int> ParseInteger(std::string_view text, int low, int high) {
 
 struct Options {
   bool json = false;
+  bool roiGiven = false;
   lumora::Rectangle roi = lumora::CENTRE_ROI;
   std::optional<lumora::ProfileAxis> profileAxis;
   int profileLine = 0, profileWidth = 1;
@@ -126,7 +137,10 @@ std::string ParseOptions(int argc, char** argv, Options& o, bool& help) {
     if (option == "--roi") {
       const std::optional<lumora::Rectangle> roi = lumora::ParseRectangle(value, error);
       if (!roi) return "--roi: " + error;
+      if (lumora::CellsInRectangle(*roi).empty())
+        return "--roi: the rectangle " + value + " holds no cell (no cell centre lies inside it)";
       o.roi = *roi;
+      o.roiGiven = true;
     } else if (option == "--profile") {
       if (value != "row" && value != "column")
         return "--profile takes row or column, not '" + value + "'";
@@ -172,9 +186,50 @@ std::string ParseOptions(int argc, char** argv, Options& o, bool& help) {
   return {};
 }
 
-}  // namespace
+// Whether the report (or the profile) is printed: unless only files were asked for.
+bool ReportWanted(const Options& o) {
+  return o.json || o.roiGiven || o.profileAxis || (o.csvDir.empty() && o.pngFile.empty());
+}
 
-int main(int argc, char** argv) {
+// The files read and written by the run, each with the option that names it.
+struct NamedFile {
+  std::string option;
+  std::filesystem::path file;
+};
+
+std::filesystem::path HistoryFile(const Options& o) {
+  return std::filesystem::path(o.result).parent_path() / "history.dat";
+}
+
+std::vector<NamedFile> Inputs(const Options& o) {
+  std::vector<NamedFile> inputs = {
+      {"result", o.result},
+      {"run record", std::filesystem::path(o.result).parent_path() / lumora::RUN_RECORD_NAME}};
+  if (ReportWanted(o) && !o.profileAxis) inputs.push_back({"history file", HistoryFile(o)});
+  return inputs;
+}
+
+std::vector<NamedFile> Outputs(const Options& o) {
+  std::vector<NamedFile> outputs;
+  if (!o.csvDir.empty())
+    for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS)
+      outputs.push_back(
+          {"--csv-dir", std::filesystem::path(o.csvDir) / lumora::ImageCsvName(kind)});
+  if (!o.pngFile.empty()) outputs.push_back({"--png", o.pngFile});
+  return outputs;
+}
+
+// An output that is one of the inputs would destroy what the run reads.
+std::string OutputOverInput(const Options& o) {
+  for (const NamedFile& out : Outputs(o))
+    for (const NamedFile& in : Inputs(o))
+      if (lumora::same_file(out.file, in.file))
+        return out.option + ": " + out.file.string() + " is the same file as the " + in.option +
+               " read (" + in.file.string() + ")";
+  return {};
+}
+
+int Run(int argc, char** argv) {
   Options o;
   bool help = false;
   if (const std::string error = ParseOptions(argc, argv, o, help); !error.empty())
@@ -183,6 +238,7 @@ int main(int argc, char** argv) {
     std::cout << USAGE;
     return EXIT_OK;
   }
+  if (const std::string error = OutputOverInput(o); !error.empty()) return BadOptions(error);
 
   lumora::ImageTable images;
   double commonMax = 0;
@@ -195,42 +251,52 @@ int main(int argc, char** argv) {
   if (o.profileAxis) {
     report = lumora::FormatProfileCsv(
         lumora::Profile(images, *o.profileAxis, o.profileLine, o.profileWidth));
-  } else {
-    const auto historyFile = std::filesystem::path(o.result).parent_path() / "history.dat";
+  } else if (ReportWanted(o)) {
     lumora::ResultReport r =
-        lumora::AnalyseResult(images, o.roi, lumora::ReadHistories(historyFile));
+        lumora::AnalyseResult(images, o.roi, lumora::ReadHistories(HistoryFile(o)));
     r.record = record;
     report = o.json ? lumora::FormatReportJson(r) : lumora::FormatReportText(r);
   }
-  std::vector<std::pair<std::filesystem::path, std::string>> files;
+  const std::vector<NamedFile> outputs = Outputs(o);
+  std::vector<std::string> texts;
   if (!o.csvDir.empty())
     for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS)
-      files.emplace_back(std::filesystem::path(o.csvDir) / lumora::ImageCsvName(kind),
-                         lumora::FormatImageCsv(images, kind));
-  QImage png;
+      texts.push_back(lumora::FormatImageCsv(images, kind));
   if (!o.pngFile.empty()) {
     const double top = o.ownScale ? lumora::ImageMaximum(images, o.pngKind) : commonMax;
-    png = lumora::ToQImage(lumora::RenderGrey(images, o.pngKind, top, o.zoom));
+    QImage png = lumora::ToQImage(lumora::RenderGrey(images, o.pngKind, top, o.zoom));
     // The picture names the spectrum it was simulated with, where that is known.
     if (record.match == lumora::RunRecordMatch::Matches && record.fields.spectrum)
       png.setText(
           "Description",
           QString::fromStdString(lumora::DescribeTubeSettings(record.fields.spectrum->settings)));
+    texts.push_back(lumora::PngBytes(png));
+    if (texts.back().empty())
+      return Failed("cannot encode the picture for " + o.pngFile + " as PNG");
   }
+  std::vector<lumora::FileText> files;
+  for (size_t k = 0; k < outputs.size(); ++k) files.push_back({outputs[k].file, texts[k]});
 
   if (!o.csvDir.empty()) {
     std::error_code error;
     std::filesystem::create_directories(o.csvDir, error);
     if (error) return Failed("cannot create the directory " + o.csvDir + ": " + error.message());
   }
-  for (const auto& [file, text] : files)
-    if (const std::string error = lumora::replace_file_whole(file, text); !error.empty())
-      return Failed(error);
-  if (!o.pngFile.empty())
-    if (const std::string error = lumora::WritePngFile(o.pngFile, png); !error.empty())
-      return Failed(error);
-  if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
-      std::fflush(stdout) != 0)
-    return Failed("cannot write to standard output");
+  if (const std::string error = lumora::replace_files_whole(files); !error.empty())
+    return Failed(error);
+  if (ReportWanted(o)) {
+    std::cout << report;
+  } else {
+    // A file that is standard output itself gets no line after its bytes.
+    for (const NamedFile& out : outputs)
+      if (!lumora::same_file(out.file, "/dev/stdout"))
+        std::cout << "wrote " << out.file.string() << "\n";
+  }
   return EXIT_OK;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return lumora::finish_standard_output("lumiresult", Run(argc, argv));
 }

@@ -15,13 +15,18 @@ QImage ToQImage(const RgbRaster& raster) {
   return image;
 }
 
-std::string WritePngFile(const std::filesystem::path& file, const QImage& image) {
+std::string PngBytes(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (image.isNull() || !image.save(&buffer, "PNG"))
-    return "cannot encode the picture for " + file.string() + " as PNG";
-  return replace_file_whole(file, std::string_view(bytes.constData(), bytes.size()));
+  if (image.isNull() || !image.save(&buffer, "PNG")) return {};
+  return bytes.toStdString();
+}
+
+std::string WritePngFile(const std::filesystem::path& file, const QImage& image) {
+  const std::string bytes = PngBytes(image);
+  if (bytes.empty()) return "cannot encode the picture for " + file.string() + " as PNG";
+  return replace_file_whole(file, bytes);
 }
 
 }  // namespace lumora

@@ -101,7 +101,7 @@ std::string TextRunRecord(const CheckedRunRecord& record) {
 }  // namespace
 
 ResultReport AnalyseResult(const ImageTable& images, const Rectangle& roi,
-                           std::optional<double> histories) {
+                           const Histories& histories) {
   ResultReport report;
   report.histories = histories;
   for (const ImageKind kind : ALL_IMAGE_KINDS)
@@ -112,19 +112,29 @@ ResultReport AnalyseResult(const ImageTable& images, const Rectangle& roi,
   return report;
 }
 
-std::optional<double> ReadHistories(const std::filesystem::path& historyFile) {
+Histories ReadHistories(const std::filesystem::path& historyFile) {
+  constexpr size_t SHOWN = 40;  // characters of the file's text quoted at most
   std::ifstream in(historyFile, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    std::error_code error;
+    return {std::nullopt, std::filesystem::exists(historyFile, error) ? "history.dat cannot be read"
+                                                                      : "no history.dat"};
+  }
   std::string line;
   std::getline(in, line);
   const double histories = ReadLeadingNumber(line);
-  if (!(histories > 0) || !std::isfinite(histories)) return std::nullopt;
-  return histories;
+  if (histories > 0 && std::isfinite(histories)) return {histories, {}};
+  const size_t first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {std::nullopt, "history.dat holds no number"};
+  std::string text = line.substr(first, line.find_last_not_of(" \t\r") + 1 - first);
+  if (text.size() > SHOWN) text = text.substr(0, SHOWN) + "...";
+  return {std::nullopt, "history.dat holds " + text + ", not a positive number"};
 }
 
 std::string FormatReportJson(const ResultReport& r) {
   std::ostringstream out;
-  out << "{\n  \"histories\": " << (r.histories ? JsonNumber(*r.histories) : "null") << ",\n";
+  out << "{\n  \"histories\": " << (r.histories.count ? JsonNumber(*r.histories.count) : "null")
+      << ",\n";
   out << "  \"run_record\": " << JsonRunRecord(r.record) << ",\n";
   out << "  \"images\": {\n";
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
@@ -153,7 +163,9 @@ std::string FormatReportJson(const ResultReport& r) {
 
 std::string FormatReportText(const ResultReport& r) {
   std::ostringstream out;
-  out << "Histories: " << (r.histories ? TextNumber(*r.histories) : "unknown (no history.dat)")
+  out << "Histories: "
+      << (r.histories.count ? TextNumber(*r.histories.count)
+                            : "unknown (" + r.histories.unknownBecause + ")")
       << "\n"
       << TextRunRecord(r.record) << "\nImage        total (keV)     max (keV per cell)\n";
   for (const ImageKind kind : ALL_IMAGE_KINDS) {

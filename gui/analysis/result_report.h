@@ -10,12 +10,18 @@
 
 namespace lumora {
 
+// The number of histories of a run, from history.dat beside its result.
+struct Histories {
+  std::optional<double> count;  // when history.dat holds a positive finite number
+  std::string unknownBecause;   // otherwise why not: "no history.dat", what the file holds
+};
+
 // The numbers lumiresult reports of one result: the totals and maxima of the
 // three images, the statistics of a rectangle (ROI) and the ratios over the
 // irradiated field.
 struct ResultReport {
-  std::optional<double> histories;  // from history.dat, when readable
-  CheckedRunRecord record;          // Result.json beside the result
+  Histories histories;
+  CheckedRunRecord record;  // Result.json beside the result
   std::array<ImageSummary, IMAGE_KINDS> images{};
   Rectangle roi;
   RegionStatistics roiStatistics;
@@ -23,11 +29,12 @@ struct ResultReport {
 };
 
 ResultReport AnalyseResult(const ImageTable& images, const Rectangle& roi,
-                           std::optional<double> histories);
+                           const Histories& histories);
 
-// The number of histories in a history file (its leading number), or nullopt
-// when the file cannot be read or holds no positive finite number.
-std::optional<double> ReadHistories(const std::filesystem::path& historyFile);
+// The number of histories in a history file (its leading number), or why it
+// is unknown: the file is missing, or what it holds in place of a positive
+// finite number.
+Histories ReadHistories(const std::filesystem::path& historyFile);
 
 // One JSON object (keys histories, run_record, images, roi, field); NaN
 // becomes null. run_record holds "status" (matches, absent, unreadable,

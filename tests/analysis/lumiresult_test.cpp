@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -98,6 +99,28 @@ TEST(Lumiresult, JsonReportsEveryKnownNumber) {
   EXPECT_EQ(field["cells"].toInt(), 10'000);
   EXPECT_DOUBLE_EQ(field["spr"].toDouble(), 301'000.0 / 1'050'000);
   EXPECT_DOUBLE_EQ(field["scatter_fraction"].toDouble(), 301'000.0 / 1'351'000);
+}
+
+TEST(Lumiresult, HistoriesUnknownSaysWhy) {
+  const fs::path dir = DirectoryWithResult();
+  const struct {
+    const char* history;  // nullptr: no history.dat
+    const char* shown;
+  } cases[] = {
+      {nullptr, "Histories: unknown (no history.dat)\n"},
+      {"0.00E+00\r\n", "Histories: unknown (history.dat holds 0.00E+00, not a positive number)\n"},
+      {"-1.00E+07\r\n",
+       "Histories: unknown (history.dat holds -1.00E+07, not a positive number)\n"},
+      {"\r\n", "Histories: unknown (history.dat holds no number)\n"},
+      {"2.50E+06\r\n", "Histories: 2.5e+06\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir / "history.dat");
+    if (c.history) WriteText(dir / "history.dat", c.history);
+    const Outcome o = Lumiresult(dir, {});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.substr(0, o.out.find('\n') + 1), c.shown);
+  }
 }
 
 TEST(Lumiresult, OtherRoiTextReportAndNoHistoryFile) {
@@ -267,6 +290,8 @@ TEST(Lumiresult, BadOptionsExitTwoAndWriteNothing) {
       {"--png", "p.png", "--zoom", "2x"},
       {"--json", "--profile", "row", "3"},
       {"Result.dat", "other.dat"},
+      {"--roi", "15,15,0.1,0.1"},  // between cell centres
+      {"--roi", "45,15,2,2"},      // beside the image
   };
   for (const auto& args : cases) {
     std::vector<std::string> all = args;
@@ -303,6 +328,97 @@ TEST(Lumiresult, UnreadableResultNamesFileAndItem) {
   EXPECT_NE(missing.err.find("Result.dat"), std::string::npos) << missing.err;
   EXPECT_FALSE(fs::exists(dir / "out"));
   EXPECT_FALSE(fs::exists(dir / "p.png"));
+}
+
+// Names in the directory, sorted: a temporary left behind shows here.
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The outputs of one run are written all or nothing: a refused one keeps
+// every earlier file and leaves no temporary.
+TEST(Lumiresult, RefusedOutputKeepsEveryEarlierFile) {
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    const char* refused;
+  } cases[] = {
+      {"all.csv is a directory", {"--csv-dir", "out"}, "all.csv"},
+      {"read-only PNG", {"--csv-dir", "out", "--png", "out/ro.png"}, "read-only"},
+  };
+  for (const auto& c : cases) {
+    const fs::path dir = DirectoryWithResult();
+    fs::create_directory(dir / "out");
+    WriteText(dir / "out/primary.csv", "earlier primary");
+    WriteText(dir / "out/scattered.csv", "earlier scattered");
+    if (c.args.size() == 2) {
+      fs::create_directory(dir / "out/all.csv");
+    } else {
+      WriteText(dir / "out/ro.png", "earlier picture");
+      fs::permissions(dir / "out/ro.png", fs::perms(0444));
+    }
+    const std::vector<std::string> before = Names(dir / "out");
+    const Outcome o = Lumiresult(dir, c.args);
+    EXPECT_EQ(o.status, 1) << c.what;
+    EXPECT_NE(o.err.find(c.refused), std::string::npos) << c.what << ": " << o.err;
+    EXPECT_EQ(o.out, "") << c.what;
+    EXPECT_EQ(ReadText(dir / "out/primary.csv"), "earlier primary") << c.what;
+    EXPECT_EQ(ReadText(dir / "out/scattered.csv"), "earlier scattered") << c.what;
+    EXPECT_EQ(Names(dir / "out"), before) << c.what;
+  }
+}
+
+TEST(Lumiresult, OutputThatIsAnInputIsRefused) {
+  const fs::path dir = DirectoryWithResult();
+  WriteText(dir / "history.dat", "1.00E+07\r\n");
+  fs::create_hard_link(dir / "Result.dat", dir / "hard.png");
+  fs::create_directory(dir / "linked");
+  fs::create_symlink("../Result.dat", dir / "linked" / "all.csv");
+  fs::copy_file(dir / "Result.dat", dir / "primary.csv");
+  const std::string result = ReadText(dir / "Result.dat");
+  const std::vector<std::string> cases[] = {
+      {"--png", "Result.dat"},
+      {"--png", "hard.png"},
+      {"--png", "history.dat", "--json"},  // the report reads it
+      {"--csv-dir", "linked"},
+      {"--csv-dir", ".", "--png", "p.png", "--json", "primary.csv"},
+  };
+  for (const auto& args : cases) {
+    const Outcome o = Lumiresult(dir, args);
+    EXPECT_EQ(o.status, 2) << args[1];
+    EXPECT_EQ(o.err.rfind("lumiresult: " + args[0] + ": ", 0), 0u) << o.err;
+    EXPECT_NE(o.err.find("is the same file as the"), std::string::npos) << o.err;
+    EXPECT_EQ(ReadText(dir / "Result.dat"), result) << args[1];
+    EXPECT_EQ(ReadText(dir / "history.dat"), "1.00E+07\r\n") << args[1];
+    EXPECT_FALSE(fs::exists(dir / "p.png"));
+  }
+}
+
+// Without --json, --roi or --profile, files alone are listed, not the report;
+// a file that is standard output gets no line after its bytes.
+TEST(Lumiresult, FilesAloneAreListed) {
+  const fs::path dir = DirectoryWithResult();
+  const Outcome o = Lumiresult(dir, {"--csv-dir", "out", "--png", "p.png"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "wrote out/primary.csv\nwrote out/scattered.csv\nwrote out/all.csv\nwrote p.png\n");
+  const Outcome withRoi = Lumiresult(dir, {"--png", "p.png", "--roi", "15,15,4,4"});
+  EXPECT_NE(withRoi.out.find("400 cells"), std::string::npos) << withRoi.out;
+
+  // Standard output a pipe, reached through a link in the scratch directory.
+  fs::create_symlink("/dev/stdout", dir / "stdout.png");
+  const std::string command =
+      "cd '" + dir.string() + "' && '" LUMIRESULT_PATH "' --png stdout.png | cat >piped.png";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  QImage piped;
+  const std::string bytes = ReadText(dir / "piped.png");
+  ASSERT_TRUE(piped.loadFromData(QByteArray::fromStdString(bytes), "PNG")) << bytes.size();
+  EXPECT_EQ(piped, QImage(QString::fromStdString((dir / "p.png").string())));
+  EXPECT_TRUE(fs::is_symlink(dir / "stdout.png"));
 }
 
 TEST(Lumiresult, UnwritableOutputFailsWithOne) {
