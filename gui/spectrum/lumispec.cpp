@@ -11,6 +11,8 @@
 #include "beam_quality.h"
 #include "formats/number_items.h"
 #include "formats/spectrum_file.h"
+#include "formats/standard_output.h"
+#include "formats/whole_file.h"
 #include "shipped_data.h"
 #include "tucker_model.h"
 
@@ -37,7 +39,10 @@ constexpr const char* USAGE =
     "  --table FILE    attenuation table to read (default Mus2018.dat in the current\n"
     "                  directory, else the one installed with lumispec)\n"
     "  -o FILE         write the spectrum to FILE, replacing it whole (default: standard output,\n"
-    "                  unless --json or --report is given)\n"
+    "                  unless --json or --report is given); a replaced file keeps its\n"
+    "                  permissions, a symbolic link is followed, a FIFO or character device\n"
+    "                  is written directly; a directory, a read-only file and the table\n"
+    "                  read are refused\n"
     "  --json          print the beam quality as one JSON object: mean_energy_keV (photon-\n"
     "                  fluence weighted), hvl1_mm_al, hvl2_mm_al (first and second half-value\n"
     "                  layers in aluminium), homogeneity (HVL1/HVL2), hvl1_mm_cu (first\n"
@@ -49,7 +54,8 @@ constexpr const char* USAGE =
     "\n"
     "Exit status: 0 on success, 1 when the table cannot be read or holds a negative\n"
     "coefficient (or gives no beam quality) or the output cannot be written, 2 on bad\n"
-    "input (unknown option, missing or non-numeric value, value out of range).\n";
+    "input (unknown option, missing or non-numeric value, value out of range, -o naming\n"
+    "the table read).\n";
 
 // The beam quality as one JSON object on one line, half-value layers to their 1e-4 mm accuracy.
 std::string QualityJson(const lumora::BeamQuality& q) {
@@ -81,12 +87,6 @@ std::string QualityReport(const lumora::TubeSettings& s, const lumora::BeamQuali
   return text;
 }
 
-// Writes `text` to standard output; false when it cannot be written whole.
-bool Print(const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
-}
-
 int BadInput(const std::string& message) {
   std::cerr << "lumispec: " << message << "\nTry 'lumispec --help' for the options.\n";
   return EXIT_BAD_INPUT;
@@ -111,9 +111,7 @@ std::string OptionOf(lumora::TubeField field) {
   return {};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   lumora::TubeSettings settings;
   std::map<std::string, double*> numeric = {{"--kv", &settings.tube_voltage_kv},
                                             {"--angle", &settings.target_angle_deg},
@@ -161,6 +159,9 @@ int main(int argc, char** argv) {
     table_file = lumora::LocateShippedFile("Mus2018.dat", {}, lumora::ProgramDirectory()).string();
   if (table_file.empty()) return BadInput("the value of --table is empty");
   if (given["-o"] && output_file.empty()) return BadInput("the value of -o is empty");
+  if (lumora::same_file(output_file, table_file))
+    return BadInput("-o: " + output_file + " is the same file as the table read (" + table_file +
+                    ")");
 
   // The spectrum window's check of the settings, naming the option to correct.
   if (const lumora::TubeSettingsRefusal r = lumora::CheckTubeSettings(settings);
@@ -205,9 +206,12 @@ int main(int argc, char** argv) {
   } else if (output_file.empty()) {
     text = lumora::FormatSpectrumFile(tables.Spectrum);
   }
-  if (!Print(text)) {
-    std::cerr << "lumispec: cannot write to standard output\n";
-    return EXIT_UNREADABLE;
-  }
+  std::cout << text;
   return EXIT_OK;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return lumora::finish_standard_output("lumispec", Run(argc, argv));
 }

@@ -171,6 +171,28 @@ TEST(Lumispec, BadInputExitsWithTwoAndWritesNothing) {
   }
 }
 
+TEST(Lumispec, OutputOverTheTableReadIsRefused) {
+  const auto dir = DirectoryWithTable();
+  std::filesystem::copy_file(dir / "Mus2018.dat", dir / "t.dat");
+  std::filesystem::create_symlink("t.dat", dir / "link.dat");
+  const std::vector<std::string> cases[] = {
+      {"-o", "Mus2018.dat"},  // the default table
+      {"--table", "t.dat", "-o", "./t.dat"},
+      {"--table", "t.dat", "-o", "link.dat"},
+  };
+  for (const auto& extra : cases) {
+    std::vector<std::string> args = {"--kv", "100", "--angle", "12", "--inherent", "2.5"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Outcome run = Lumispec(dir, args);
+    EXPECT_EQ(run.status, 2) << extra[1];
+    EXPECT_EQ(run.err.rfind("lumispec: -o: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("is the same file as the table read"), std::string::npos) << run.err;
+    EXPECT_EQ(test::ReadText(dir / "Mus2018.dat"), test::FixtureFileText());
+    EXPECT_EQ(test::ReadText(dir / "t.dat"), test::FixtureFileText());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.dat"));
+  }
+}
+
 // Without --table the table is Mus2018.dat of the current directory, else the one
 // installed with the program: ../share/lumora from its directory, or beside it.
 TEST(Lumispec, DefaultTableIsTheCurrentDirectorysElseTheInstalledOne) {
