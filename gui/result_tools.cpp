@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "cell_region.h"
 #include "elided_label.h"
@@ -188,6 +190,7 @@ void ResultTools::setResultActionsEnabled(bool enabled) {
 
 void ResultTools::resultLoaded(const QString& file) {
   setResultActionsEnabled(true);
+  loadedResult_ = file;
   const QFileInfo info(file);
   const lumora::CheckedRunRecord checked = ReadRunRecordFor(info.absoluteFilePath());
   run_ = DescribeRunRecordFor(checked);
@@ -229,9 +232,16 @@ void ResultTools::resultWithdrawn() {
   if (profile_) profile_->close();
 }
 
+// An export chosen over the loaded result would destroy what the window shows.
+bool ResultTools::refusedOverLoadedResult(const QString& file) {
+  if (!lumora::same_file(file.toStdString(), loadedResult_.toStdString())) return false;
+  warner_.warn(&window_, "保存できませんでした\n" + file + " は読み込んだ計算結果のファイルです");
+  return true;
+}
+
 void ResultTools::saveImage() {
   const QString file = dialogs_->saveFileName(&window_, "画像を保存", "image.png", "PNG (*.png)");
-  if (file.isEmpty()) return;
+  if (file.isEmpty() || refusedOverLoadedResult(file)) return;
   QImage picture = picture1_.grab().toImage();
   // The picture names the spectrum it was simulated with, where that is known.
   if (!spectrumConditions_.isEmpty()) picture.setText("Description", spectrumConditions_);
@@ -240,19 +250,22 @@ void ResultTools::saveImage() {
     warner_.warn(&window_, "保存できませんでした\n" + QString::fromStdString(error));
 }
 
-// The three files are made first and then written one by one, each whole.
+// The three files are written together: all of them, or none.
 void ResultTools::exportImageData() {
   const QString folder = dialogs_->directory(&window_, "画像データを書き出すフォルダ");
   if (folder.isEmpty()) return;
+  std::vector<std::string> texts;
+  for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS)
+    texts.push_back(lumora::FormatImageCsv(module_.ImageData, kind));
+  std::vector<lumora::FileText> files;
   for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS) {
-    const std::string error =
-        lumora::replace_file_whole(QDir(folder).filePath(lumora::ImageCsvName(kind)).toStdString(),
-                                   lumora::FormatImageCsv(module_.ImageData, kind));
-    if (!error.empty()) {
-      warner_.warn(&window_, "書き出せませんでした\n" + QString::fromStdString(error));
-      return;
-    }
+    const QString file = QDir(folder).filePath(lumora::ImageCsvName(kind));
+    if (refusedOverLoadedResult(file)) return;
+    files.push_back({file.toStdString(), texts[lumora::image_index(kind)]});
   }
+  const std::string error = lumora::replace_files_whole(files);
+  if (!error.empty())
+    warner_.warn(&window_, "書き出せませんでした\n" + QString::fromStdString(error));
 }
 
 // While the window is shown its point and ROI are marked on the picture.

@@ -70,6 +70,7 @@ class ResultTools : public QObject {
   void showAbout();
   void showReadout(QPoint pixel);
   void setResultActionsEnabled(bool enabled);
+  bool refusedOverLoadedResult(const QString& file);
 
   QMainWindow& window_;
   PictureBox& picture1_;
@@ -81,6 +82,7 @@ class ResultTools : public QObject {
   QList<QAction*> resultActions_;
   QAction* parallelMode_ = nullptr;
   QAction* forcedMode_ = nullptr;
+  QString loadedResult_;  // the result file the images were read from
   QPointer<ProfileWindow> profile_;
   Drawn drawn_ = Drawn::Nothing;
   // The spectrum's conditions of the loaded result, from a matching run

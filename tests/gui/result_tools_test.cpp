@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
@@ -269,6 +271,35 @@ TEST_F(ResultToolsTest, SavesWriteWhatIsShownAndAFailedSaveLosesNothing) {
   Action("ファイル", "画像データを書き出す...")->trigger();
   EXPECT_EQ(warner.texts.size(), 1);
   EXPECT_TRUE(Exists("shown.png"));
+}
+
+// An export over the loaded Result.dat is refused with a warning; the three
+// CSV files are written all or none.
+TEST_F(ResultToolsTest, ExportsKeepTheLoadedResultAndEarlierFiles) {
+  LoadRamp();
+  on1("Command3")->click();
+  const std::string result = ReadText("Result.dat");
+  QDir().mkdir("linked");
+  QDir().mkdir("blocked");
+  QDir().mkdir("blocked/all.csv");
+  QFile::link("../Result.dat", "linked/all.csv");
+  for (const char* folder : {"linked", "blocked"}) {
+    WriteText(std::string(folder) + "/primary.csv", "earlier");
+    dialogs.answer = QDir::current().filePath(folder);
+    Action("ファイル", "画像データを書き出す...")->trigger();
+    EXPECT_EQ(ReadText(std::string(folder) + "/primary.csv"), "earlier") << folder;
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size(),
+              2)
+        << folder;
+  }
+  dialogs.answer = QDir::current().filePath("Result.dat");
+  Action("ファイル", "画像を保存...")->trigger();
+
+  ASSERT_EQ(warner.texts.size(), 3);
+  EXPECT_TRUE(warner.texts[0].contains("読み込んだ計算結果")) << warner.texts[0].toStdString();
+  EXPECT_TRUE(warner.texts[1].contains("blocked/all.csv")) << warner.texts[1].toStdString();
+  EXPECT_TRUE(warner.texts[2].contains("読み込んだ計算結果")) << warner.texts[2].toStdString();
+  EXPECT_EQ(ReadText("Result.dat"), result);
 }
 
 double SeriesY(QChartView* view, int kind, int index) {
