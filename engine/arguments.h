@@ -86,9 +86,15 @@ constexpr std::string_view ENGINE_USAGE =
     "threads may differ); otherwise rank 0 names the first rank that differs, its\n"
     "directory and the file or option, and all processes stop with status 1.\n"
     "\n"
+    "Result.dat and Result.json are written whole through a temporary file beside them\n"
+    "(removed when SIGTERM, SIGINT or SIGHUP ends the run): an earlier file stays as it\n"
+    "was until the new one is complete, and keeps its permissions. Before the banner the\n"
+    "engine checks that it can write them: an unwritable working directory, a read-only\n"
+    "Result.dat or a directory in its place ends the run there.\n"
+    "\n"
     "Exit status: 0 after a complete run, 1 after a run-time error (an input file that\n"
     "cannot be read, a history.dat that gives no photon to simulate, a Result.dat that\n"
-    "cannot be written), 2 for an unknown option or a bad value (this text is then\n"
-    "shown on standard error).\n";
+    "cannot be written) or when standard output cannot be written, 2 for an unknown\n"
+    "option or a bad value (this text is then shown on standard error).\n";
 
 }  // namespace lumora
