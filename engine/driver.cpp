@@ -128,7 +128,7 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   // target that would refuse them ends the run now, before the first wait.
   if (lead) {
     std::vector<std::filesystem::path> outputs = {directory / "Result.dat"};
-    if (options.any()) outputs.push_back(directory / "Result.json");
+    if (options.any()) outputs.push_back(directory / RUN_RECORD_NAME);
     for (const std::filesystem::path& file : outputs) {
       const std::string problem = check_replaceable(file);
       if (!problem.empty()) throw RunTimeError("writing " + file.string() + ": " + problem);

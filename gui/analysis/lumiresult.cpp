@@ -68,7 +68,7 @@ constexpr const char* USAGE =
     "over it only when every output was written, so a failure keeps all earlier files.\n"
     "A replaced file keeps its permissions; a symbolic link is followed to its file;\n"
     "a FIFO or character device is written directly. A directory, a read-only file and\n"
-    "the result or history.dat read by the run are refused.\n"
+    "a file the run reads (the result, its Result.json, history.dat) are refused.\n"
     "\n"
     "Exit status: 0 on success, 1 when the result cannot be read or an output cannot be\n"
     "written, 2 on bad options (also an ROI that holds no cell, or an output that is\n"

@@ -375,6 +375,7 @@ TEST(Lumiresult, RefusedOutputKeepsEveryEarlierFile) {
 TEST(Lumiresult, OutputThatIsAnInputIsRefused) {
   const fs::path dir = DirectoryWithResult();
   WriteText(dir / "history.dat", "1.00E+07\r\n");
+  WriteText(dir / "Result.json", "{}\n");
   fs::create_hard_link(dir / "Result.dat", dir / "hard.png");
   fs::create_directory(dir / "linked");
   fs::create_symlink("../Result.dat", dir / "linked" / "all.csv");
@@ -384,6 +385,7 @@ TEST(Lumiresult, OutputThatIsAnInputIsRefused) {
       {"--png", "Result.dat"},
       {"--png", "hard.png"},
       {"--png", "history.dat", "--json"},  // the report reads it
+      {"--png", "Result.json"},
       {"--csv-dir", "linked"},
       {"--csv-dir", ".", "--png", "p.png", "--json", "primary.csv"},
   };
@@ -394,6 +396,7 @@ TEST(Lumiresult, OutputThatIsAnInputIsRefused) {
     EXPECT_NE(o.err.find("is the same file as the"), std::string::npos) << o.err;
     EXPECT_EQ(ReadText(dir / "Result.dat"), result) << args[1];
     EXPECT_EQ(ReadText(dir / "history.dat"), "1.00E+07\r\n") << args[1];
+    EXPECT_EQ(ReadText(dir / "Result.json"), "{}\n") << args[1];
     EXPECT_FALSE(fs::exists(dir / "p.png"));
   }
 }
