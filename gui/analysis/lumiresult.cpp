@@ -2,10 +2,12 @@
 // totals, ROI statistics, the scatter-to-primary ratio, profiles, CSV and PNG
 // export, for teachers' reports and scripts.
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,82 +108,111 @@ struct Options {
   std::string result = "Result.dat";
 };
 
-// Reads the options; returns an error message, empty when they are sound.
-std::string ParseOptions(int argc, char** argv, Options& o, bool& help) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  bool resultGiven = false, widthGiven = false, pngOnly = false;
-  for (size_t k = 0; k < args.size(); ++k) {
-    const std::string& option = args[k];
-    if (option == "--help") {
-      help = true;
-      return {};
-    }
-    if (option == "--json") {
-      o.json = true;
-      continue;
-    }
-    if (option.empty() || option[0] != '-' || option == "-") {
-      if (resultGiven) return "more than one result file given ('" + option + "')";
-      o.result = option;
-      resultGiven = true;
-      continue;
-    }
-    const int needed = option == "--profile" ? 2 : 1;
-    const bool known = option == "--roi" || option == "--profile" || option == "--width" ||
-                       option == "--csv-dir" || option == "--png" || option == "--kind" ||
-                       option == "--scale" || option == "--zoom";
-    if (!known) return "unknown option '" + option + "'";
-    if (k + needed >= args.size()) return "option " + option + " needs a value";
-    const std::string value = args[++k];
-    std::string error;
-    if (option == "--roi") {
-      const std::optional<lumora::Rectangle> roi = lumora::ParseRectangle(value, error);
-      if (!roi) return "--roi: " + error;
-      if (lumora::CellsInRectangle(*roi).empty())
-        return "--roi: the rectangle " + value + " holds no cell (no cell centre lies inside it)";
-      o.roi = *roi;
-      o.roiGiven = true;
-    } else if (option == "--profile") {
-      if (value != "row" && value != "column")
-        return "--profile takes row or column, not '" + value + "'";
-      o.profileAxis = value == "row" ? lumora::ProfileAxis::Row : lumora::ProfileAxis::Column;
-      const std::optional<int> line = ParseInteger(args[++k], 1, lumora::IMAGE_SIZE);
-      if (!line) return "--profile " + value + " needs a number 1 to 150, not '" + args[k] + "'";
-      o.profileLine = *line;
-    } else if (option == "--width") {
-      const std::optional<int> width = ParseInteger(value, 1, lumora::IMAGE_SIZE - 1);
-      if (!width || *width % 2 == 0)
-        return "--width needs an odd number 1 to 149, not '" + value + "'";
-      o.profileWidth = *width;
-      widthGiven = true;
-    } else if (option == "--csv-dir") {
-      if (value.empty()) return "the value of --csv-dir is empty";
-      o.csvDir = value;
-    } else if (option == "--png") {
-      if (value.empty()) return "the value of --png is empty";
-      o.pngFile = value;
-    } else if (option == "--kind") {
-      const auto named = std::ranges::find_if(lumora::ALL_IMAGE_KINDS, [&](lumora::ImageKind kind) {
-        return value == lumora::ImageKindName(kind);
-      });
-      if (named == std::ranges::end(lumora::ALL_IMAGE_KINDS))
-        return "--kind takes primary, scattered or all, not '" + value + "'";
-      o.pngKind = *named;
-      pngOnly = true;
-    } else if (option == "--scale") {
-      if (value != "common" && value != "own")
-        return "--scale takes common or own, not '" + value + "'";
-      o.ownScale = value == "own";
-      pngOnly = true;
-    } else {  // --zoom
-      const std::optional<int> zoom = ParseInteger(value, 1, MAX_ZOOM);
-      if (!zoom) return "--zoom needs a whole number 1 to 16, not '" + value + "'";
-      o.zoom = *zoom;
-      pngOnly = true;
-    }
+// Whether a command-line word is written as an option rather than a file name.
+bool LooksLikeOption(const std::string& word) {
+  return !word.empty() && word[0] == '-' && word != "-";
+}
+
+// The value `value` of `option`, checked and stored; returns an error message, empty when
+// it is sound. --profile's two values come one at a time: `previous` is the axis.
+std::string TakeValue(const std::string& option, const std::string& value,
+                      const std::string& previous, bool second, Options& o) {
+  std::string error;
+  if (option == "--roi") {
+    const std::optional<lumora::Rectangle> roi = lumora::ParseRectangle(value, error);
+    if (!roi) return "--roi: " + error;
+    if (lumora::CellsInRectangle(*roi).empty())
+      return "--roi: the rectangle " + value + " holds no cell (no cell centre lies inside it)";
+    o.roi = *roi;
+    o.roiGiven = true;
+  } else if (option == "--profile" && !second) {
+    if (value != "row" && value != "column")
+      return "--profile takes row or column, not '" + value + "'";
+    o.profileAxis = value == "row" ? lumora::ProfileAxis::Row : lumora::ProfileAxis::Column;
+  } else if (option == "--profile") {
+    const std::optional<int> line = ParseInteger(value, 1, lumora::IMAGE_SIZE);
+    if (!line) return "--profile " + previous + " needs a number 1 to 150, not '" + value + "'";
+    o.profileLine = *line;
+  } else if (option == "--width") {
+    const std::optional<int> width = ParseInteger(value, 1, lumora::IMAGE_SIZE - 1);
+    if (!width || *width % 2 == 0)
+      return "--width needs an odd number 1 to 149, not '" + value + "'";
+    o.profileWidth = *width;
+  } else if (option == "--csv-dir") {
+    if (value.empty()) return "the value of --csv-dir is empty";
+    o.csvDir = value;
+  } else if (option == "--png") {
+    if (value.empty()) return "the value of --png is empty";
+    o.pngFile = value;
+  } else if (option == "--kind") {
+    const auto named = std::ranges::find_if(lumora::ALL_IMAGE_KINDS, [&](lumora::ImageKind kind) {
+      return value == lumora::ImageKindName(kind);
+    });
+    if (named == std::ranges::end(lumora::ALL_IMAGE_KINDS))
+      return "--kind takes primary, scattered or all, not '" + value + "'";
+    o.pngKind = *named;
+  } else if (option == "--scale") {
+    if (value != "common" && value != "own")
+      return "--scale takes common or own, not '" + value + "'";
+    o.ownScale = value == "own";
+  } else if (option == "--zoom") {
+    const std::optional<int> zoom = ParseInteger(value, 1, MAX_ZOOM);
+    if (!zoom) return "--zoom needs a whole number 1 to 16, not '" + value + "'";
+    o.zoom = *zoom;
   }
-  if (widthGiven && !o.profileAxis) return "--width belongs to --profile";
-  if (pngOnly && o.pngFile.empty()) return "--kind, --scale and --zoom belong to --png";
+  return {};
+}
+
+// Reads the options; returns an error message, empty when they are sound. CLI11 splits
+// the arguments; each value is checked in the order given, as CLI11's own conversions
+// and messages would differ from ours.
+std::string ParseOptions(int argc, char** argv, Options& o, bool& help) {
+  CLI::App app;
+  app.set_help_flag("--help");
+  app.allow_extras();
+  app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  const CLI::Option* json = app.add_flag("--json");
+  const CLI::Option* profile = app.add_option("--profile")->type_size(2);
+  const CLI::Option* width = app.add_option("--width");
+  const CLI::Option* png = app.add_option("--png");
+  const CLI::Option* pngOnly[] = {app.add_option("--kind"), app.add_option("--scale"),
+                                  app.add_option("--zoom")};
+  for (const char* option : {"--roi", "--csv-dir"}) app.add_option(option);
+  const CLI::Option* result = app.add_option("RESULT");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    help = true;
+    return {};
+  } catch (const CLI::ArgumentMismatch& e) {
+    // CLI11 names the option that ran out of arguments before a colon.
+    const std::string message = e.what();
+    return "option " + message.substr(0, message.find(':')) + " needs a value";
+  }
+  if (!app.remaining().empty()) {
+    const std::string extra = app.remaining().front();
+    return LooksLikeOption(extra) ? "unknown option '" + extra + "'"
+                                  : "more than one result file given ('" + extra + "')";
+  }
+  if (result->count() > 0) {
+    o.result = result->results().front();
+    if (LooksLikeOption(o.result)) return "unknown option '" + o.result + "'";
+  }
+
+  std::map<const CLI::Option*, std::size_t> taken;  // values read so far of each option
+  for (const CLI::Option* option : app.parse_order()) {
+    if (option == result || option == json) continue;
+    const std::size_t k = taken[option]++;
+    const bool second = option == profile && k % 2 == 1;
+    const std::string error = TakeValue(option->get_name(), option->results()[k],
+                                        second ? option->results()[k - 1] : "", second, o);
+    if (!error.empty()) return error;
+  }
+  o.json = json->count() > 0;
+  if (width->count() > 0 && !o.profileAxis) return "--width belongs to --profile";
+  if (png->count() == 0 &&
+      std::ranges::any_of(pngOnly, [](auto* option) { return option->count() > 0; }))
+    return "--kind, --scale and --zoom belong to --png";
   if (o.json && o.profileAxis) return "--json and --profile cannot be combined";
   return {};
 }

@@ -2,6 +2,7 @@
 // writes it in the layout of P_Spectrum.dat, or reports the quality of the beam, for teachers'
 // scripts and for tests.
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -111,54 +112,66 @@ std::string OptionOf(lumora::TubeField field) {
   return {};
 }
 
+// The option an argument list ran out before, from CLI11's message: "NAME: N required ...".
+std::string OptionWithoutValue(const CLI::ArgumentMismatch& e) {
+  const std::string message = e.what();
+  return message.substr(0, message.find(':'));
+}
+
 int Run(int argc, char** argv) {
   lumora::TubeSettings settings;
-  std::map<std::string, double*> numeric = {{"--kv", &settings.tube_voltage_kv},
-                                            {"--angle", &settings.target_angle_deg},
-                                            {"--inherent", &settings.inherent_filter_mm},
-                                            {"--al", &settings.added_aluminium_mm},
-                                            {"--cu", &settings.added_copper_mm}};
-  std::map<std::string, bool> given;
+  const std::map<std::string, double*> numeric = {{"--kv", &settings.tube_voltage_kv},
+                                                  {"--angle", &settings.target_angle_deg},
+                                                  {"--inherent", &settings.inherent_filter_mm},
+                                                  {"--al", &settings.added_aluminium_mm},
+                                                  {"--cu", &settings.added_copper_mm}};
   std::string table_file;
   std::string output_file;
-  std::string quality_format;  // "--json", "--report" or empty
 
-  for (int k = 1; k < argc; ++k) {
-    const std::string option = argv[k];
-    if (option == "--help") {
-      std::cout << USAGE;
-      return EXIT_OK;
-    }
-    if (option == "--json" || option == "--report") {
-      if (!quality_format.empty() && quality_format != option)
-        return BadInput("--json and --report cannot be combined");
-      quality_format = option;
-      continue;
-    }
-    const bool known = numeric.count(option) || option == "--table" || option == "-o";
-    if (!known) return BadInput("unknown option '" + option + "'");
-    if (k + 1 >= argc) return BadInput("option " + option + " needs a value");
-    const std::string value = argv[++k];
-    if (option == "--table") {
-      table_file = value;
-    } else if (option == "-o") {
-      output_file = value;
-    } else {
-      // The whole text must be one decimal number, such as 100, 2.5, -1 or 1e1.
-      if (lumora::parse_number(value, *numeric[option]) != lumora::NumberText::Number) {
-        return BadInput("the value '" + value + "' of " + option + " is not a number");
-      }
-    }
-    given[option] = true;
+  // CLI11 splits the arguments; each value is checked below in the order given, as
+  // CLI11's own conversions and messages would differ from ours.
+  CLI::App app;
+  app.set_help_flag("--help");
+  app.allow_extras();
+  for (const auto& [name, field] : numeric)
+    app.add_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  const CLI::Option* table =
+      app.add_option("--table", table_file)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  const CLI::Option* output =
+      app.add_option("-o", output_file)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  CLI::Option* json = app.add_flag("--json");
+  CLI::Option* report = app.add_flag("--report");
+  json->excludes(report);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << USAGE;
+    return EXIT_OK;
+  } catch (const CLI::ExcludesError&) {
+    return BadInput("--json and --report cannot be combined");
+  } catch (const CLI::ArgumentMismatch& e) {
+    return BadInput("option " + OptionWithoutValue(e) + " needs a value");
+  }
+  if (!app.remaining().empty()) return BadInput("unknown option '" + app.remaining().front() + "'");
+
+  std::map<const CLI::Option*, std::size_t> taken;  // values read so far of each option
+  for (const CLI::Option* option : app.parse_order()) {
+    const auto field = numeric.find(option->get_name());
+    if (field == numeric.end()) continue;
+    // The whole text must be one decimal number, such as 100, 2.5, -1 or 1e1.
+    const std::string& value = option->results()[taken[option]++];
+    if (lumora::parse_number(value, *field->second) != lumora::NumberText::Number)
+      return BadInput("the value '" + value + "' of " + field->first + " is not a number");
   }
 
   for (const char* required : {"--kv", "--angle", "--inherent"}) {
-    if (!given[required]) return BadInput(std::string("option ") + required + " is required");
+    if (app.count(required) == 0)
+      return BadInput(std::string("option ") + required + " is required");
   }
-  if (!given["--table"])
+  if (table->count() == 0)
     table_file = lumora::LocateShippedFile("Mus2018.dat", {}, lumora::ProgramDirectory()).string();
   if (table_file.empty()) return BadInput("the value of --table is empty");
-  if (given["-o"] && output_file.empty()) return BadInput("the value of -o is empty");
+  if (output->count() > 0 && output_file.empty()) return BadInput("the value of -o is empty");
   if (lumora::same_file(output_file, table_file))
     return BadInput("-o: " + output_file + " is the same file as the table read (" + table_file +
                     ")");
@@ -182,7 +195,7 @@ int Run(int argc, char** argv) {
   }
 
   lumora::BeamQuality quality;
-  if (!quality_format.empty()) {
+  if (json->count() > 0 || report->count() > 0) {
     if (std::string problem = lumora::ComputeBeamQuality(tables.Spectrum, mu, quality);
         !problem.empty()) {
       std::cerr << "lumispec: the beam quality cannot be computed from '" << table_file
@@ -199,9 +212,9 @@ int Run(int argc, char** argv) {
     }
   }
   std::string text;
-  if (quality_format == "--json") {
+  if (json->count() > 0) {
     text = QualityJson(quality);
-  } else if (quality_format == "--report") {
+  } else if (report->count() > 0) {
     text = QualityReport(settings, quality);
   } else if (output_file.empty()) {
     text = lumora::FormatSpectrumFile(tables.Spectrum);
