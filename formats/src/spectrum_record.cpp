@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "formats/file_error.h"
+#include "formats/json_values.h"
 #include "formats/sha256_file.h"
 #include "formats/whole_file.h"
 
@@ -51,16 +52,19 @@ double NumberAt(const Json& object, const char* key, const std::string& where) {
 
 }  // namespace
 
-std::string FormatSpectrumRecord(const SpectrumRecord& record, bool indent) {
-  // An ordered object, so that the file reads in the order of the window's fields.
-  nlohmann::ordered_json j;
+JsonObject spectrum_record_json(const SpectrumRecord& record) {
+  JsonObject j;
   j["p_spectrum_sha256"] = record.spectrum_sha256;
   for (const auto& [key, field] : SETTING_KEYS) j[key] = record.settings.*field;
-  nlohmann::ordered_json quality = nullptr;
+  JsonObject quality = nullptr;
   if (record.quality)
     for (const auto& [key, field] : QUALITY_KEYS) quality[key] = *record.quality.*field;
   j["beam_quality"] = quality;
-  return j.dump(indent ? 2 : -1);
+  return j;
+}
+
+std::string FormatSpectrumRecord(const SpectrumRecord& record, bool indent) {
+  return spectrum_record_json(record).dump(indent ? 2 : -1);
 }
 
 SpectrumRecord ParseSpectrumRecord(std::string_view json, const std::string& file) {

@@ -2,19 +2,14 @@
 
 #include <cmath>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "formats/json_values.h"
 #include "read_leading_number.h"
-#include "result_csv.h"
 
 namespace lumora {
 
 namespace {
-
-std::string JsonNumber(double value) {
-  return std::isfinite(value) ? ShortestNumber(value) : "null";
-}
 
 std::string TextNumber(double value) {
   if (!std::isfinite(value)) return "undefined";
@@ -23,9 +18,9 @@ std::string TextNumber(double value) {
   return text;
 }
 
-std::string JsonRatios(const RegionStatistics& stats) {
-  return "\"spr\": " + JsonNumber(stats.ratios.spr) +
-         ", \"scatter_fraction\": " + JsonNumber(stats.ratios.scatterFraction);
+void AddRatios(JsonObject& j, const RegionStatistics& stats) {
+  j["spr"] = json_number(stats.ratios.spr);
+  j["scatter_fraction"] = json_number(stats.ratios.scatterFraction);
 }
 
 const char* StatusName(RunRecordMatch match) {
@@ -44,24 +39,22 @@ const char* StatusName(RunRecordMatch match) {
   return "unreadable";
 }
 
-std::string JsonRunRecord(const CheckedRunRecord& record) {
-  nlohmann::ordered_json j;
+JsonObject JsonRunRecord(const CheckedRunRecord& record) {
+  JsonObject j;
   j["status"] = StatusName(record.match);
   if (record.match == RunRecordMatch::Matches) {
     const RunRecordFields& f = record.fields;
     j["mode"] = f.mode;
-    j["seed"] = f.seed ? nlohmann::ordered_json(*f.seed) : nullptr;
-    j["histories"] = {
-        {"nominal", f.nominal_histories ? nlohmann::ordered_json(*f.nominal_histories) : nullptr},
-        {"simulated",
-         f.simulated_histories ? nlohmann::ordered_json(*f.simulated_histories) : nullptr}};
+    j["seed"] = f.seed ? JsonObject(*f.seed) : nullptr;
+    j["histories"] = {{"nominal", json_number(f.nominal_histories)},
+                      {"simulated", json_number(f.simulated_histories)}};
     j["spectrum"] = nullptr;
     if (f.spectrum) {
-      j["spectrum"] = nlohmann::ordered_json::parse(FormatSpectrumRecord(*f.spectrum));
+      j["spectrum"] = spectrum_record_json(*f.spectrum);
       j["spectrum"]["description"] = DescribeTubeSettings(f.spectrum->settings);
     }
   }
-  return j.dump();
+  return j;
 }
 
 std::string TextRunRecord(const CheckedRunRecord& record) {
@@ -132,33 +125,31 @@ Histories ReadHistories(const std::filesystem::path& historyFile) {
 }
 
 std::string FormatReportJson(const ResultReport& r) {
-  std::ostringstream out;
-  out << "{\n  \"histories\": " << (r.histories.count ? JsonNumber(*r.histories.count) : "null")
-      << ",\n";
-  out << "  \"run_record\": " << JsonRunRecord(r.record) << ",\n";
-  out << "  \"images\": {\n";
+  JsonObject j;
+  j["histories"] = json_number(r.histories.count);
+  j["run_record"] = JsonRunRecord(r.record);
+  j["images"] = JsonObject::object();
+  for (const ImageKind kind : ALL_IMAGE_KINDS) {
+    const ImageSummary& image = r.images[image_index(kind)];
+    j["images"][ImageKindName(kind)] = {{"total_keV", json_number(image.totalKeV)},
+                                        {"max_keV", json_number(image.maxKeV)}};
+  }
+  JsonObject roi = {{"x_cm", json_number(r.roi.x)},
+                    {"y_cm", json_number(r.roi.y)},
+                    {"width_cm", json_number(r.roi.width)},
+                    {"height_cm", json_number(r.roi.height)},
+                    {"cells", r.roiStatistics.cells}};
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
     const int k = image_index(kind);
-    out << "    \"" << ImageKindName(kind)
-        << "\": {\"total_keV\": " << JsonNumber(r.images[k].totalKeV)
-        << ", \"max_keV\": " << JsonNumber(r.images[k].maxKeV) << "}"
-        << (k + 1 < IMAGE_KINDS ? ",\n" : "\n");
+    roi[ImageKindName(kind)] = {{"mean_keV", json_number(r.roiStatistics.meanKeV[k])},
+                                {"sd_keV", json_number(r.roiStatistics.sdKeV[k])}};
   }
-  out << "  },\n  \"roi\": {\n";
-  out << "    \"x_cm\": " << JsonNumber(r.roi.x) << ", \"y_cm\": " << JsonNumber(r.roi.y)
-      << ", \"width_cm\": " << JsonNumber(r.roi.width)
-      << ", \"height_cm\": " << JsonNumber(r.roi.height) << ", \"cells\": " << r.roiStatistics.cells
-      << ",\n";
-  for (const ImageKind kind : ALL_IMAGE_KINDS) {
-    const int k = image_index(kind);
-    out << "    \"" << ImageKindName(kind)
-        << "\": {\"mean_keV\": " << JsonNumber(r.roiStatistics.meanKeV[k])
-        << ", \"sd_keV\": " << JsonNumber(r.roiStatistics.sdKeV[k]) << "},\n";
-  }
-  out << "    " << JsonRatios(r.roiStatistics) << "\n  },\n";
-  out << "  \"field\": {\"cells\": " << r.fieldStatistics.cells << ", "
-      << JsonRatios(r.fieldStatistics) << "}\n}\n";
-  return out.str();
+  AddRatios(roi, r.roiStatistics);
+  j["roi"] = roi;
+  JsonObject field = {{"cells", r.fieldStatistics.cells}};
+  AddRatios(field, r.fieldStatistics);
+  j["field"] = field;
+  return json_text(j);
 }
 
 std::string FormatReportText(const ResultReport& r) {

@@ -3,6 +3,7 @@
 // scripts and for tests.
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "attenuation_table.h"
 #include "beam_quality.h"
+#include "formats/json_values.h"
 #include "formats/number_items.h"
 #include "formats/spectrum_file.h"
 #include "formats/standard_output.h"
@@ -58,16 +60,26 @@ constexpr const char* USAGE =
     "input (unknown option, missing or non-numeric value, value out of range, -o naming\n"
     "the table read).\n";
 
-// The beam quality as one JSON object on one line, half-value layers to their 1e-4 mm accuracy.
+// `value` rounded to `digits` digits as to_chars writes it in `format` (the accuracy the
+// figure has), as a JSON number.
+lumora::JsonObject Rounded(double value, std::chars_format format, int digits) {
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, value, format, digits);
+  std::from_chars(text, written.ptr, value);
+  return lumora::json_number(value);
+}
+
+// The beam quality as one JSON object, half-value layers to their 1e-4 mm accuracy.
 std::string QualityJson(const lumora::BeamQuality& q) {
-  char text[512];
-  std::snprintf(text, sizeof text,
-                "{\"mean_energy_keV\": %.3f, \"hvl1_mm_al\": %.4f, \"hvl2_mm_al\": %.4f, "
-                "\"homogeneity\": %.4f, \"hvl1_mm_cu\": %.4f, \"effective_energy_keV\": %.3f, "
-                "\"kerma_per_fluence_pGy_cm2\": %.6g}\n",
-                q.mean_energy_kev, q.hvl1_mm_al, q.hvl2_mm_al, q.homogeneity, q.hvl1_mm_cu,
-                q.effective_energy_kev, q.kerma_per_fluence_pgy_cm2);
-  return text;
+  constexpr auto FIXED = std::chars_format::fixed;
+  return lumora::json_text({{"mean_energy_keV", Rounded(q.mean_energy_kev, FIXED, 3)},
+                            {"hvl1_mm_al", Rounded(q.hvl1_mm_al, FIXED, 4)},
+                            {"hvl2_mm_al", Rounded(q.hvl2_mm_al, FIXED, 4)},
+                            {"homogeneity", Rounded(q.homogeneity, FIXED, 4)},
+                            {"hvl1_mm_cu", Rounded(q.hvl1_mm_cu, FIXED, 4)},
+                            {"effective_energy_keV", Rounded(q.effective_energy_kev, FIXED, 3)},
+                            {"kerma_per_fluence_pGy_cm2",
+                             Rounded(q.kerma_per_fluence_pgy_cm2, std::chars_format::general, 6)}});
 }
 
 std::string QualityReport(const lumora::TubeSettings& s, const lumora::BeamQuality& q) {

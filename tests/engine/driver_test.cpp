@@ -329,13 +329,14 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
             std::string::npos)
       << json;
   const std::regex primary(
-      "\"image\": 1, \"name\": \"primary\",\n"
-      "     \"centre_2x2_cm\": \\{\"sum_kev\": [0-9.e+]+, \"relative_standard_error\": 0\\},");
+      "\"image\": 1,\n      \"name\": \"primary\",\n"
+      "      \"centre_2x2_cm\": \\{\n        \"sum_kev\": [0-9.e+]+,\n"
+      "        \"relative_standard_error\": 0\n      \\},");
   EXPECT_TRUE(std::regex_search(json, primary)) << json;
   const std::regex scatter(
-      "\"image\": 2, \"name\": \"scattered\",\n"
-      "     \"centre_2x2_cm\": \\{\"sum_kev\": [0-9.e+]+, "
-      "\"relative_standard_error\": 0\\.\\d+\\}");
+      "\"image\": 2,\n      \"name\": \"scattered\",\n"
+      "      \"centre_2x2_cm\": \\{\n        \"sum_kev\": [0-9.e+]+,\n"
+      "        \"relative_standard_error\": 0\\.\\d+\n      \\}");
   EXPECT_TRUE(std::regex_search(json, scatter)) << json;
 #ifdef LUMORA_MPIEXEC
   const EngineRun mpi =
@@ -387,20 +388,20 @@ TEST(Dialogue, ResultJsonRecordsTheRun) {
       "{\n  \"program\": \"Lumicore-1\",\n  \"version\": \"",
       "\"mode\": \"parallel\",\n  \"seed\": 12345678901234,\n  \"threads\": 2,\n  \"ranks\": 1,",
       // the spectrum sums to 2.0001: 9999 photons in bin 4, 4999 in bin 120, none in bin 6
-      "\"histories\": {\"nominal\": 20000, \"simulated\": 14998},",
+      "\"histories\": {\n    \"nominal\": 20000,\n    \"simulated\": 14998\n  },",
       // printf '2.00E+04\r\n' | sha256sum
       "\"history.dat\": \"8c9a3ce8dba015b22e4ce42444fa811d43850e15074d2a8a515da779a023f4c2\"",
       "\"start_time\": \"20",
       "\"batches\": 20,",
-      "{\"image\": 3, \"name\": \"total\",",
-      "\"centre_20x20_cm\": {\"sum_kev\": ",
+      "{\n      \"image\": 3,\n      \"name\": \"total\",",
+      "\"centre_20x20_cm\": {\n        \"sum_kev\": ",
   };
   for (const std::string& part : expected)
     EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
   EXPECT_EQ(json.substr(json.size() - 4), "]\n}\n");
   const std::regex digest("\"Water.mix\": \"[0-9a-f]{64}\"");
   EXPECT_TRUE(std::regex_search(json, digest)) << json;
-  const std::regex rse("\"relative_standard_error\": 0\\.\\d+\\}");
+  const std::regex rse("\"relative_standard_error\": 0\\.\\d+\n +\\}");
   EXPECT_TRUE(std::regex_search(json, rse)) << json;
   ASSERT_EQ(run_engine_in(dir, "", "--batch").status, 0);
   EXPECT_NE(ReadText(dir / "Result.json")

@@ -2,7 +2,12 @@
 // conditions) and Result.json as its readers check it against Result.dat.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "formats/file_error.h"
+#include "formats/json_values.h"
 #include "formats/run_record_file.h"
 #include "formats/sha256_file.h"
 #include "formats/spectrum_record.h"
@@ -17,6 +22,31 @@ using test::ScratchDirectory;
 using test::WriteText;
 
 const std::string kDigest(64, 'a');
+
+// Numbers as the records and reports write them: whole numbers as integers,
+// others as the shortest text that reads back the same, null where JSON has
+// no number; seeds keep all 64 bits.
+TEST(JsonValues, NumbersAreWrittenAsReadersExpect) {
+  const struct {
+    std::optional<double> value;
+    const char* text;
+  } cases[] = {
+      {1e6, "1000000"},
+      {-20000, "-20000"},
+      {999999999999999, "999999999999999"},
+      {1e15, "1e+15"},
+      {0.1, "0.1"},
+      {2.5e-7, "2.5e-07"},
+      {1.0 / 3, "0.3333333333333333"},
+      {std::nan(""), "null"},
+      {-std::numeric_limits<double>::infinity(), "null"},
+      {std::nullopt, "null"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(json_number(c.value).dump(), c.text) << c.text;
+  EXPECT_EQ(JsonObject(std::numeric_limits<std::uint64_t>::max()).dump(), "18446744073709551615");
+  EXPECT_EQ(json_text({{"a", 1}, {"b", {{"c", "\xff"}}}}),
+            "{\n  \"a\": 1,\n  \"b\": {\n    \"c\": \"\xef\xbf\xbd\"\n  }\n}\n");
+}
 
 SpectrumRecord Conditions() {
   return {kDigest, {80, 16, 1.5, 1, 0.1}, BeamQuality{41.5, 3.25, 5.5, 0.59, 0.125, 36.75, 4.5}};
