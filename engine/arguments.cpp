@@ -43,6 +43,8 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
                                        unsigned hardware_threads) {
   ParsedArguments parsed;
   bool seed_given = false;
+  bool threads_given = false;
+  bool forced = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "--batch") {
@@ -61,6 +63,7 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
                        " or auto, not '" + std::string(*value) + "'";
         return parsed;
       }
+      threads_given = true;
     } else if (arg == "--seed" || arg.starts_with("--seed=")) {
       const std::optional<std::string_view> value = option_value(args, i, "--seed");
       if (!value) {
@@ -77,10 +80,8 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
       seed_given = true;
     } else if (arg == "--estimator" || arg.starts_with("--estimator=")) {
       const std::optional<std::string_view> value = option_value(args, i, "--estimator");
-      if (value == "forced") {
-        parsed.options.estimator = Estimator::Forced;
-      } else if (value == "analog") {
-        parsed.options.estimator = Estimator::Analog;
+      if (value == "forced" || value == "analog") {
+        forced = value == "forced";
       } else {
         parsed.error =
             "--estimator takes analog or forced, not '" + std::string(value.value_or("")) + "'";
@@ -91,9 +92,9 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
       return parsed;
     }
   }
-  if (parsed.options.estimator == Estimator::Forced && !parsed.options.parallel()) {
-    parsed.options.threads = 1;
-  }
+  parsed.options.mode = forced          ? RunMode::Forced
+                        : threads_given ? RunMode::Parallel
+                                        : RunMode::Exact;
   if (seed_given && !parsed.options.parallel()) {
     parsed.error = "--seed applies to the parallel mode: give --threads N or --threads auto";
   }

@@ -5,22 +5,19 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/run_mode.h"
+
 namespace lumora {
 
 // Settings of one engine run taken from the command line. Without arguments
 // the engine runs as it always has: both waits for Enter, one random stream.
-// How the parallel mode scores the images: analog transport (every photon
-// crossing the exit face), or the deterministic primary image with forced
-// detection of the scattered photons.
-enum class Estimator { Analog, Forced };
-
 struct EngineOptions {
-  bool batch = false;      // skip the two waits for Enter and their two prompts
-  int threads = 0;         // workers per process of the parallel mode; 0: the exact engine
-  std::uint64_t seed = 1;  // key of the parallel mode's random streams
-  Estimator estimator = Estimator::Analog;
+  bool batch = false;  // skip the two waits for Enter and their two prompts
+  RunMode mode = RunMode::Exact;
+  int threads = 1;         // workers per process (the exact engine has one)
+  std::uint64_t seed = 1;  // key of the parallel modes' random streams
 
-  bool parallel() const { return threads > 0; }
+  bool parallel() const { return mode != RunMode::Exact; }
   // A run started with options also writes Result.json.
   bool any() const { return batch || parallel(); }
 };
@@ -28,8 +25,10 @@ struct EngineOptions {
 constexpr int MAX_THREADS = 256;
 
 // Outcome of reading the arguments: `error` is empty when they were valid;
-// `help` asks for the usage text only. --seed needs --threads; --estimator
-// forced implies the parallel mode, with one thread unless --threads is given.
+// `help` asks for the usage text only. The mode follows from the options:
+// --threads gives the parallel mode, --estimator forced the forced mode (with
+// one thread unless --threads is given), neither the exact engine; --seed
+// needs one of the first two.
 struct ParsedArguments {
   EngineOptions options;
   bool help = false;

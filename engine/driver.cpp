@@ -154,7 +154,7 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   ImageTally tally;
   BatchSums batches;
   if (options.parallel()) {
-    const bool forced = options.estimator == Estimator::Forced;
+    const bool forced = options.mode == RunMode::Forced;
     const ForcedTables forced_tables = forced ? make_forced_tables(tables) : ForcedTables{};
     CountResult counts = run_parallel(
         tables, bins, {options.seed, options.threads, cluster, forced ? &forced_tables : nullptr},
@@ -190,11 +190,9 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   } else {
     RunRecord record;
     record.version = LUMORA_VERSION;
-    record.mode = !options.parallel()                      ? "exact"
-                  : options.estimator == Estimator::Forced ? "forced"
-                                                           : "parallel";
+    record.mode = std::string(run_mode_name(options.mode));
     if (options.parallel()) record.seed = options.seed;
-    record.threads = options.parallel() ? options.threads : 1;
+    record.threads = options.threads;
     record.ranks = cluster.ranks;
     record.nominal_histories = histories;
     record.simulated_histories = simulated;

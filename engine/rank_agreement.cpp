@@ -27,7 +27,7 @@ std::vector<std::string> run_description(const std::filesystem::path& directory,
     }
   }
   items.push_back(std::string("--estimator ") +
-                  (options.estimator == Estimator::Forced ? "forced" : "analog") + " --seed " +
+                  (options.mode == RunMode::Forced ? "forced" : "analog") + " --seed " +
                   std::to_string(options.seed));
   return items;
 }

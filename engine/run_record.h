@@ -18,8 +18,8 @@ struct InputDigest {
 };
 
 struct RunRecord {
-  std::string version;  // the engine's version
-  std::string mode;  // "exact" (single stream), "parallel" or "forced" (parallel, forced detection)
+  std::string version;                // the engine's version
+  std::string mode;                   // run_mode_name of the run's mode
   std::optional<std::uint64_t> seed;  // the parallel mode's seed
   int threads = 1;                    // per process
   int ranks = 1;                      // processes

@@ -23,6 +23,7 @@
 #include "cell_region.h"
 #include "elided_label.h"
 #include "exchange_files.h"
+#include "formats/run_mode.h"
 #include "formats/whole_file.h"
 #include "image_statistics.h"
 #include "module1.h"
@@ -37,8 +38,12 @@
 namespace {
 
 const char MODE_KEY[] = "engine/mode";
-const char PARALLEL_MODE[] = "parallel";
-const char FORCED_MODE[] = "forced";
+
+// The remembered mode: the engine's one word for it.
+QString ModeWord(lumora::RunMode mode) {
+  const std::string_view name = lumora::run_mode_name(mode);
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
 constexpr double PIXELS_PER_CM = 20;
 const char NOTHING_LOADED[] = "計算結果は未読み込み";
 
@@ -161,14 +166,14 @@ void ResultTools::createMenus() {
     modes->addAction(mode);
   }
   const QString remembered = QSettings().value(MODE_KEY).toString();
-  (remembered == PARALLEL_MODE ? parallelMode_
-   : remembered == FORCED_MODE ? forcedMode_
-                               : standard)
+  (remembered == ModeWord(lumora::RunMode::Parallel) ? parallelMode_
+   : remembered == ModeWord(lumora::RunMode::Forced) ? forcedMode_
+                                                     : standard)
       ->setChecked(true);
   connect(modes, &QActionGroup::triggered, this, [this](QAction* mode) {
-    QSettings().setValue(MODE_KEY, mode == parallelMode_ ? PARALLEL_MODE
-                                   : mode == forcedMode_ ? FORCED_MODE
-                                                         : "standard");
+    QSettings().setValue(MODE_KEY, ModeWord(mode == parallelMode_ ? lumora::RunMode::Parallel
+                                            : mode == forcedMode_ ? lumora::RunMode::Forced
+                                                                  : lumora::RunMode::Exact));
   });
 
   QMenu* help = bar->addMenu("ヘルプ");

@@ -4,15 +4,24 @@
 #include <QStringList>
 #include <cmath>
 
+#include "formats/run_mode.h"
+
 namespace {
 
 const char UNREADABLE[] = "Result.json を読めません（記録が壊れています）";
 
 // The engine's modes as the 「設定」 menu names them; another mode is shown as written.
 QString ModeText(const std::string& mode) {
-  if (mode == "exact") return "標準";
-  if (mode == "parallel") return "並列";
-  if (mode == "forced") return "強制検出";
+  if (const std::optional<lumora::RunMode> known = lumora::run_mode_named(mode)) {
+    switch (*known) {
+      case lumora::RunMode::Exact:
+        return "標準";
+      case lumora::RunMode::Parallel:
+        return "並列";
+      case lumora::RunMode::Forced:
+        return "強制検出";
+    }
+  }
   return QString::fromStdString(mode).simplified().left(40);  // one line
 }
 

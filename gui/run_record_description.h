@@ -6,7 +6,7 @@
 #include "formats/run_record_file.h"
 
 // A one-line description of how a result was made, from the engine's record
-// Result.json: its mode ("exact", "parallel" or "forced"), threads, ranks,
+// Result.json: its mode (formats/run_mode.h), threads, ranks,
 // seed, the simulated histories beside the nominal ones where they differ,
 // the spectrum's conditions and the version where present. Absent or
 // unusable fields are left out.

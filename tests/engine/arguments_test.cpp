@@ -9,27 +9,34 @@ TEST(Arguments, ValidCommandLines) {
   struct Case {
     std::vector<std::string_view> args;
     bool batch;
-    int threads;  // 0: the exact engine
+    RunMode mode;
+    int threads;
     std::uint64_t seed;
     bool help;
-    Estimator estimator = Estimator::Analog;
   };
+  using enum RunMode;
   const Case cases[] = {
-      {{}, false, 0, 1, false},
-      {{"--batch"}, true, 0, 1, false},
-      {{"--threads", "2"}, false, 2, 1, false},
-      {{"--threads=3", "--batch"}, true, 3, 1, false},
-      {{"--threads", "auto"}, false, 8, 1, false},
-      {{"--threads", "256"}, false, 256, 1, false},
-      {{"--threads", "4", "--threads", "1"}, false, 1, 1, false},
-      {{"--seed", "0", "--threads", "1"}, false, 1, 0, false},
-      {{"--threads", "2", "--seed=18446744073709551615"}, false, 2, 18446744073709551615ull, false},
-      {{"--help"}, false, 0, 1, true},
-      {{"--estimator", "forced"}, false, 1, 1, false, Estimator::Forced},
-      {{"--seed", "4", "--estimator=forced"}, false, 1, 4, false, Estimator::Forced},
-      {{"--estimator", "forced", "--threads", "3"}, false, 3, 1, false, Estimator::Forced},
-      {{"--estimator", "forced", "--estimator", "analog"}, false, 0, 1, false},
-      {{"--estimator", "analog"}, false, 0, 1, false},
+      {{}, false, Exact, 1, 1, false},
+      {{"--batch"}, true, Exact, 1, 1, false},
+      {{"--threads", "2"}, false, Parallel, 2, 1, false},
+      {{"--threads=3", "--batch"}, true, Parallel, 3, 1, false},
+      {{"--threads", "auto"}, false, Parallel, 8, 1, false},
+      {{"--threads", "256"}, false, Parallel, 256, 1, false},
+      {{"--threads", "4", "--threads", "1"}, false, Parallel, 1, 1, false},
+      {{"--seed", "0", "--threads", "1"}, false, Parallel, 1, 0, false},
+      {{"--threads", "2", "--seed=18446744073709551615"},
+       false,
+       Parallel,
+       2,
+       18446744073709551615ull,
+       false},
+      {{"--help"}, false, Exact, 1, 1, true},
+      {{"--estimator", "forced"}, false, Forced, 1, 1, false},
+      {{"--seed", "4", "--estimator=forced"}, false, Forced, 1, 4, false},
+      {{"--estimator", "forced", "--threads", "3"}, false, Forced, 3, 1, false},
+      {{"--estimator", "forced", "--estimator", "analog"}, false, Exact, 1, 1, false},
+      {{"--estimator", "analog", "--threads", "2"}, false, Parallel, 2, 1, false},
+      {{"--estimator", "analog"}, false, Exact, 1, 1, false},
   };
   for (const Case& c : cases) {
     const ParsedArguments p = parse_engine_arguments(c.args, 8);
@@ -39,7 +46,7 @@ TEST(Arguments, ValidCommandLines) {
     EXPECT_EQ(p.options.threads, c.threads) << line;
     EXPECT_EQ(p.options.seed, c.seed) << line;
     EXPECT_EQ(p.help, c.help) << line;
-    EXPECT_EQ(p.options.estimator, c.estimator) << line;
+    EXPECT_EQ(p.options.mode, c.mode) << line;
   }
 }
 

@@ -478,7 +478,7 @@ TEST(Dialogue, RunTimeLeavesOutTheWaitsForEnter) {
   std::istream in(&slow);
   std::ostringstream out, err;
   EngineOptions options;
-  options.threads = 1;
+  options.mode = RunMode::Parallel;
   const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(run_engine({in, out, err, ConsoleEncoding::Utf8, fixed_clock}, dir, options), 0)
       << err.str();

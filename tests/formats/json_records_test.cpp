@@ -8,6 +8,7 @@
 
 #include "formats/file_error.h"
 #include "formats/json_values.h"
+#include "formats/run_mode.h"
 #include "formats/run_record_file.h"
 #include "formats/sha256_file.h"
 #include "formats/spectrum_record.h"
@@ -124,6 +125,21 @@ TEST(SpectrumRecord, DescribesTheConditionsInAFewWords) {
 }
 
 // The record beside a result counts only when it names that result's digest.
+// Result.json's "mode" names each mode by one word of its own, which reads
+// back as that mode; any other word (the window's earlier "standard") is no mode.
+TEST(RunMode, EachModeHasOneWordThatReadsBack) {
+  const std::vector<std::pair<RunMode, std::string_view>> expected = {
+      {RunMode::Exact, "exact"}, {RunMode::Parallel, "parallel"}, {RunMode::Forced, "forced"}};
+  for (const auto& [mode, word] : expected) {
+    EXPECT_EQ(run_mode_name(mode), word);
+    EXPECT_EQ(run_mode_named(word), mode) << word;
+  }
+  EXPECT_EQ(RUN_MODE_NAMES.size(), expected.size());
+  for (std::string_view other : {"standard", "", "Exact", "analog"}) {
+    EXPECT_FALSE(run_mode_named(other).has_value()) << other;
+  }
+}
+
 TEST(RunRecordFile, MatchesOnlyTheResultWhoseDigestItNames) {
   const fs::path dir = ScratchDirectory();
   WriteText(dir / "Result.dat", "images");

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (unsigned hardware_threads : {0u, 2u, 1000u}) {
     const ParsedArguments parsed = parse_engine_arguments(args, hardware_threads);
     if (!parsed.error.empty()) continue;
-    fuzz::check(parsed.options.threads >= 0 && parsed.options.threads <= MAX_THREADS,
-                "worker count outside 0 to MAX_THREADS");
+    fuzz::check(parsed.options.threads >= 1 && parsed.options.threads <= MAX_THREADS,
+                "worker count outside 1 to MAX_THREADS");
   }
   return 0;
 }

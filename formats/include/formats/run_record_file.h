@@ -19,7 +19,7 @@ inline constexpr char RUN_RECORD_NAME[] = "Result.json";
 // What the readers take from a record. A field the record lacks, or holds as
 // another JSON type, is left empty.
 struct RunRecordFields {
-  std::string mode;                   // "exact", "parallel" or "forced"
+  std::string mode;                   // a RunMode's name (formats/run_mode.h)
   std::optional<std::uint64_t> seed;  // the parallel modes' seed
   std::optional<double> threads;
   std::optional<double> ranks;
