@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "analog_scorers.h"
 #include "driver.h"
 #include "forced_detection.h"
+#include "forced_scorer.h"
 #include "philox_stream.h"
+#include "photon_history.h"
 #include "tally.h"
 
 namespace lumora {
@@ -128,13 +131,12 @@ int run(int argc, char** argv) {
   };
 
   const Runs analog = runs([&](int seed) {
-    ImageTally tally;
+    FloatAnalogScorer analog{.geometry = tables.geometry};
     const long run = each_history(analog_n, [&](const Bin& b, long n) {
       PhiloxStream gen = history_stream(seed, b.bin, n);
-      if (const auto exit = follow_photon(gen, tables, b.start)) {
-        score_exit(tally, tables.geometry, *exit);
-      }
+      follow_photon(gen, tables, b.start, analog);
     });
+    const ImageTally& tally = analog.images;
     PixelImage image = make_pixel_image();
     for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
       for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
@@ -144,12 +146,13 @@ int run(int argc, char** argv) {
     return central_values(image, run);
   });
   const Runs fd = runs([&](int seed) {
-    ForcedTally tally;
+    ForcedScorer scorer{.tables = &tables, .forced = &forced};
     const long run = each_history(forced_n, [&](const Bin& b, long n) {
       PhiloxStream gen = history_stream(100 + seed, b.bin, n);
-      run_forced_history(gen, tables, forced, b.start, static_cast<int>(n % BATCHES), tally);
+      scorer.begin(n);
+      follow_photon(gen, tables, b.start, scorer);
     });
-    return central_values(forced_scatter(tally).image, run);
+    return central_values(forced_scatter(scorer.tally).image, run);
   });
   const Spread a = spread(analog), f = spread(fd);
   std::printf("%s: analog %ld histories %.2f s, forced %ld histories %.2f s (CPU, one run)\n",

@@ -183,7 +183,7 @@ if [ "$cg_histories" -gt 0 ]; then
   set_histories 0
   startup=$(callgrind_ir)
   set_histories "$cg_histories"
-  histories_only=$(callgrind_ir '--toggle-collect=*lumora::follow_photon<lumora::Generator>(*')
+  histories_only=$(callgrind_ir '--toggle-collect=*lumora::follow_photon<lumora::Generator, lumora::FloatAnalogScorer>(*')
   total=$(callgrind_ir)
   echo
   echo "callgrind: $(cat "$work/history.dat" | tr -d '\r') histories (nominal), single stream; Ir = instructions executed"

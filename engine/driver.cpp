@@ -7,20 +7,17 @@
 #include <ostream>
 #include <span>
 
-#include "forced_result.h"
+#include "count_tally.h"
 #include "formats/history_file.h"
 #include "formats/run_record_file.h"
 #include "formats/sha256_file.h"
 #include "formats/text_records.h"
 #include "formats/whole_file.h"
-#include "parallel_run.h"
-#include "primary_image.h"
 #include "rank_agreement.h"
-#include "rng.h"
 #include "run_record.h"
+#include "scored_run.h"
 #include "tables.h"
 #include "tally.h"
-#include "transport.h"
 
 namespace lumora {
 
@@ -29,26 +26,6 @@ std::int64_t bin_photon_count(float spectrum_value, float histories) {
 }
 
 namespace {
-
-// The exact engine: every photon from the single stream, in bin order, into
-// the float images; the batch sums for Result.json beside them if asked for.
-void run_exact(const PhysicsTables& tables, const std::vector<BinWork>& bins,
-               const std::function<void(const BinWork&)>& on_bin, ImageTally& tally,
-               BatchSums* batches) {
-  Generator gen = seed_generator();
-  for (const BinWork& b : bins) {
-    on_bin(b);
-    for (std::int64_t n = 0; n < b.photons; ++n) {
-      const std::optional<PhotonState> exit = follow_photon(gen, tables, b.start);
-      if (!exit) continue;
-      score_exit(tally, tables.geometry, *exit);
-      if (!batches) continue;
-      if (const std::optional<ExitPixel> pixel = exit_pixel(tables.geometry, *exit)) {
-        add_to_batches(*batches, n, exit->image_kind, *pixel, energy_units(exit->energy));
-      }
-    }
-  }
-}
 
 // The spectrum's record P_Spectrum.json into `spectrum` when it names the
 // P_Spectrum.dat that was read (its digest in `inputs`); otherwise returns why
@@ -151,27 +128,8 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
     show(progress_line(b.bin, spectrum.last_bin));
     flush();
   };
-  ImageTally tally;
-  BatchSums batches;
-  if (options.parallel()) {
-    const bool forced = options.mode == RunMode::Forced;
-    const ForcedTables forced_tables = forced ? make_forced_tables(tables) : ForcedTables{};
-    CountResult counts = run_parallel(
-        tables, bins, {options.seed, options.threads, cluster, forced ? &forced_tables : nullptr},
-        lead ? show_progress : std::function<void(const BinWork&)>());
-    sum_counts_to_rank_zero(cluster, counts);
-    if (forced && lead) {
-      ForcedResult result =
-          forced_result(primary_image(tables, bins), forced_scatter(*counts.forced));
-      tally = std::move(result.tally);
-      batches = result.batches;
-    } else {
-      tally = image_of(counts.tally);
-      batches = counts.batches;
-    }
-  } else {
-    run_exact(tables, bins, show_progress, tally, options.any() ? &batches : nullptr);
-  }
+  const std::optional<ScoredImages> images = run_scored(
+      tables, bins, options, cluster, lead ? show_progress : std::function<void(const BinWork&)>());
   if (!lead) return;
   show(BLANK_LINE);
   show(start_line(start));
@@ -180,7 +138,7 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   flush();
 
   const std::filesystem::path result_file = directory / "Result.dat";
-  write_result_file(tally, result_file);
+  write_result_file(images->tally, result_file);
   if (!options.any()) {
     // A record of an earlier run would describe this result wrongly. Should
     // it stay (removal failed), its digest no longer matches and readers
@@ -204,7 +162,7 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
     record.end_time = local_time_now();
     record.wall_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    record.batches = batches;
+    record.batches = images->batches;
     const std::filesystem::path file = directory / RUN_RECORD_NAME;
     const std::string problem = replace_file_whole(file, format_run_record(record));
     if (!problem.empty()) throw RunTimeError("writing " + file.string() + ": " + problem);

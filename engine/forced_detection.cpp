@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "constants.h"
-#include "philox_stream.h"
 #include "tally.h"
 
 namespace lumora {
@@ -232,61 +231,5 @@ void add_expected_fluence(const ForcedTables& f, const ScatterEvent& event, doub
     for (int ix0 = 0; ix0 < IMAGE_SIZE; ix0 += top) visit_block(e, ix0, iy0, 0, batch, tally);
   }
 }
-
-namespace {
-
-template <class G>
-void score_forced(G& gen, const ForcedTables& f, const ScatterEvent& event, int batch,
-                  ForcedTally& tally) {
-  const double depth = static_cast<double>(f.geometry.z_max) - event.z;
-  if (depth < f.settings.near_exit) return;
-  double weight = 1;
-  if (f.settings.score_probability < 1) {
-    if (next_uniform(gen) >= f.settings.score_probability) return;
-    weight = 1 / f.settings.score_probability;
-  }
-  // Russian roulette on the whole estimate, surviving with the best
-  // transmission any scattered photon can have: mu rho never falls with
-  // falling energy in the tables' range, so none fares better than one at the
-  // incoming energy along the shortest path, exp(-mu(E) rho depth). Deep
-  // events, which add little and smoothly, are then scored seldom and with a
-  // larger weight; those near the exit face, which make the image's noise,
-  // nearly always.
-  const double survival = std::exp(-attenuation_at(f, event.energy) * depth);
-  if (next_uniform(gen) >= survival) return;
-  add_expected_fluence(f, event, weight / survival, batch, tally);
-}
-
-template <class G>
-struct ForcedContext {
-  G& gen;
-  const ForcedTables& forced;
-  int batch;
-  ForcedTally& tally;
-};
-
-template <class G>
-void on_scatter(void* context, const ScatterEvent& event) {
-  auto& c = *static_cast<ForcedContext<G>*>(context);
-  score_forced(c.gen, c.forced, event, c.batch, c.tally);
-}
-
-}  // namespace
-
-template <class G>
-void run_forced_history(G& gen, const PhysicsTables& tables, const ForcedTables& forced,
-                        const BinStart& start, int batch, ForcedTally& tally) {
-  ForcedContext<G> context{gen, forced, batch, tally};
-  const ScatterHook hook{&on_scatter<G>, &context};
-  const std::optional<PhotonState> exit = follow_photon(gen, tables, start, &hook);
-  if (!exit || exit->image_kind != ImageKind::Scattered) return;
-  if (!(static_cast<double>(tables.geometry.z_max) - exit->z < forced.settings.near_exit)) return;
-  if (const std::optional<ExitPixel> px = exit_pixel(tables.geometry, *exit)) {
-    tally.at(batch, LEVEL_COUNT - 1, px->ix - 1, px->iy - 1) += forced_units(exit->energy);
-  }
-}
-
-template void run_forced_history(PhiloxStream&, const PhysicsTables&, const ForcedTables&,
-                                 const BinStart&, int, ForcedTally&);
 
 }  // namespace lumora

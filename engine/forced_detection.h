@@ -99,13 +99,4 @@ double attenuation_at(const ForcedTables& forced, double energy);
 void add_expected_fluence(const ForcedTables& forced, const ScatterEvent& event, double weight,
                           int batch, ForcedTally& tally);
 
-// One history of the forced mode: the photon of the bin followed as in
-// analog transport, every scattering's estimate added to batch `batch` of
-// `tally` (the roulette and the scoring choice drawn from `gen`), and a last
-// flight that began at a scattering within near_exit of the exit plane
-// scored where it crosses it.
-template <class G>
-void run_forced_history(G& gen, const PhysicsTables& tables, const ForcedTables& forced,
-                        const BinStart& start, int batch, ForcedTally& tally);
-
 }  // namespace lumora

@@ -4,8 +4,8 @@
 
 namespace lumora {
 
-ForcedResult forced_result(const PixelImage& primary, const ForcedScatter& scatter) {
-  ForcedResult r;
+ScoredImages forced_result(const PixelImage& primary, const ForcedScatter& scatter) {
+  ScoredImages r;
   std::array<double, CENTRAL_REGIONS> primary_region{};
   for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
     for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {

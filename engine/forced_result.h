@@ -1,9 +1,8 @@
 #pragma once
 
-#include "batch_sums.h"
 #include "forced_tally.h"
 #include "pixel_image.h"
-#include "tally.h"
+#include "scorer.h"
 
 namespace lumora {
 
@@ -12,11 +11,6 @@ namespace lumora {
 // pixel rounded once to float). The primary image has no statistical error:
 // each batch holds a twentieth of its central sums, so its standard error
 // comes out zero; the scatter batches are those of forced_scatter.
-struct ForcedResult {
-  ImageTally tally;
-  BatchSums batches;
-};
-
-ForcedResult forced_result(const PixelImage& primary, const ForcedScatter& scatter);
+ScoredImages forced_result(const PixelImage& primary, const ForcedScatter& scatter);
 
 }  // namespace lumora

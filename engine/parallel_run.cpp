@@ -6,7 +6,6 @@
 #include <system_error>
 #include <thread>
 
-#include "philox_stream.h"
 #include "run_time_error.h"
 
 namespace lumora {
@@ -22,32 +21,11 @@ std::vector<std::int64_t> first_chunks(const std::vector<BinWork>& bins) {
   return first;
 }
 
-void run_chunk(const PhysicsTables& tables, const BinWork& b, std::int64_t chunk_in_bin,
-               const ParallelPlan& plan, CountResult& out) {
-  const std::int64_t first = chunk_in_bin * PHOTONS_PER_CHUNK;
-  const std::int64_t end = std::min(b.photons, first + PHOTONS_PER_CHUNK);
-  for (std::int64_t n = first; n < end; ++n) {
-    PhiloxStream stream = history_stream(plan.seed, b.bin, static_cast<std::uint64_t>(n));
-    if (plan.forced) {
-      run_forced_history(stream, tables, *plan.forced, b.start, static_cast<int>(n % BATCHES),
-                         *out.forced);
-      continue;
-    }
-    const std::optional<PhotonState> exit = follow_photon(stream, tables, b.start);
-    if (!exit) continue;
-    const std::optional<ExitPixel> pixel = exit_pixel(tables.geometry, *exit);
-    if (!pixel) continue;
-    const std::int64_t units = energy_units(exit->energy);
-    score_units(out.tally, *pixel, exit->image_kind, units);
-    add_to_batches(out.batches, n, exit->image_kind, *pixel, units);
-  }
-}
-
 }  // namespace
 
-CountResult run_parallel(const PhysicsTables& tables, const std::vector<BinWork>& bins,
-                         const ParallelPlan& plan,
-                         const std::function<void(const BinWork&)>& on_bin) {
+void share_out_chunks(const std::vector<BinWork>& bins, const ParallelPlan& plan,
+                      const RunPhotons& run_photons,
+                      const std::function<void(const BinWork&)>& on_bin) {
   const std::vector<std::int64_t> first = first_chunks(bins);
   const std::int64_t rank = plan.cluster.rank;
   const std::int64_t ranks = plan.cluster.ranks;
@@ -55,13 +33,7 @@ CountResult run_parallel(const PhysicsTables& tables, const std::vector<BinWork>
   const std::int64_t own = first.back() > rank ? (first.back() - rank + ranks - 1) / ranks : 0;
   std::atomic<std::int64_t> next{0};
   std::atomic<std::size_t> started{0};  // bins this process has begun: a prefix of `bins`
-  std::vector<CountResult> results(plan.threads);
-  if (plan.forced) {
-    for (CountResult& r : results) r.forced.emplace();
-  }
-
   auto work = [&](int w, const std::function<void(std::size_t)>& between_chunks) {
-    CountResult& out = results[w];
     for (;;) {
       const std::int64_t i = next.fetch_add(1, std::memory_order_relaxed);
       if (i >= own) return;
@@ -72,7 +44,9 @@ CountResult run_parallel(const PhysicsTables& tables, const std::vector<BinWork>
       while (seen < bin + 1 && !started.compare_exchange_weak(seen, bin + 1)) {
       }
       if (between_chunks) between_chunks(bin + 1);
-      run_chunk(tables, bins[bin], chunk - first[bin], plan, out);
+      const BinWork& b = bins[bin];
+      const std::int64_t begin = (chunk - first[bin]) * PHOTONS_PER_CHUNK;
+      run_photons(w, b, begin, std::min(b.photons, begin + PHOTONS_PER_CHUNK));
     }
   };
 
@@ -100,31 +74,6 @@ CountResult run_parallel(const PhysicsTables& tables, const std::vector<BinWork>
     work(0, progress);
   }
   if (on_bin) show_up_to(bins.size());
-
-  CountResult total = std::move(results[0]);
-  for (int w = 1; w < plan.threads; ++w) {
-    for (std::size_t i = 0; i < total.tally.counts.size(); ++i) {
-      total.tally.counts[i] += results[w].tally.counts[i];
-    }
-    add_batch_sums(total.batches, results[w].batches);
-    if (plan.forced) add_forced_tally(*total.forced, *results[w].forced);
-  }
-  return total;
-}
-
-void sum_counts_to_rank_zero(const Cluster& cluster, CountResult& result) {
-  if (cluster.ranks == 1) return;
-  std::vector<std::int64_t> values = result.tally.counts;
-  values.insert(values.end(), result.batches.sums.begin(), result.batches.sums.end());
-  sum_to_rank_zero(cluster, values);
-  const auto split = values.begin() + static_cast<std::ptrdiff_t>(result.tally.counts.size());
-  std::copy(values.begin(), split, result.tally.counts.begin());
-  std::copy(split, values.end(), result.batches.sums.begin());
-  if (result.forced) {
-    std::vector<std::int64_t> words = forced_words(*result.forced);
-    sum_to_rank_zero(cluster, words);
-    set_forced_words(*result.forced, words);
-  }
 }
 
 }  // namespace lumora

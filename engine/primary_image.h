@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "parallel_run.h"
 #include "pixel_image.h"
 #include "transport.h"
 

@@ -1,11 +1,9 @@
 #include "transport.h"
 
-#include <cassert>
 #include <cmath>
 
 #include "constants.h"
 #include "precision.h"
-#include "tally.h"
 #include "turn_trig.h"
 
 namespace lumora {
@@ -112,74 +110,7 @@ BinStart bin_start(const MaterialTable& material, float bin_energy) {
   return {bin_energy, lookup_coefficients(material, bin_energy)};
 }
 
-template <class G>
-std::optional<PhotonState> follow_photon(G& gen, const PhysicsTables& tables, const BinStart& start,
-                                         const ScatterHook* hook) {
-  const PhantomGeometry& g = tables.geometry;
-  PhotonState p;
-  p.energy = start.energy;
-  sample_source(gen, tables, p);
-  // The coefficients at the current energy: those of the bin, kept through
-  // coherent scatterings (which leave the energy exactly as it was) and looked
-  // up anew only when the energy has changed.
-  Coefficients c = start.coefficients;
-  float c_energy = start.energy;
-  for (;;) {
-    if (!(p.energy >= ENERGY_CUTOFF)) return std::nullopt;
-    if (p.energy != c_energy) {
-      c = lookup_coefficients(tables.material, p.energy);
-      c_energy = p.energy;
-    }
-    const FreePath path =
-        sample_free_path(gen, tables.entries, c.mu_total, tables.material.mix_density);
-    const float s = path.length;
-    assert(s >= 0);
-    const Direction flight = p.direction;
-    const float x1 = to_float(wide(flight.cos_phi) * flight.sin_theta * s + p.x);
-    const float y1 = to_float(wide(flight.sin_phi) * flight.sin_theta * s + p.y);
-    const float z1 = to_float(wide(flight.cos_theta) * s + p.z);
-    if (g.x_min > x1 || x1 > g.x_max || y1 < g.y_min || y1 > g.y_max || z1 < g.z_min ||
-        z1 > g.z_max) {
-      return p;  // still as it set out on this flight
-    }
-    const InteractionKind kind = choose_interaction(path.r2, c);
-    if (hook && kind != InteractionKind::Photoelectric) {
-      hook->on_scatter(hook->context, {x1, y1, z1, flight, p.energy, kind});
-    }
-    ScatterResult scatter;
-    switch (kind) {
-      case InteractionKind::Photoelectric:
-        return std::nullopt;
-      case InteractionKind::Coherent:
-        scatter = sample_coherent(gen, tables.scattering, p.energy);
-        break;
-      case InteractionKind::Incoherent:
-        scatter = sample_incoherent(gen, tables.scattering, p.energy);
-        break;
-    }
-    const Azimuth az = sample_azimuth(gen, tables.entries);
-    p.direction = rotate_direction(flight, scatter.cos_theta_s, scatter.sin_theta_s, az.cos_phi_s,
-                                   az.sin_phi_s);
-    p.x = x1;
-    p.y = y1;
-    p.z = z1;
-    p.energy = scatter.energy;
-    p.image_kind = ImageKind::Scattered;
-  }
-}
-
-void run_history(Generator& gen, const PhysicsTables& tables, ImageTally& tally,
-                 const BinStart& start) {
-  if (const std::optional<PhotonState> exit = follow_photon(gen, tables, start)) {
-    score_exit(tally, tables.geometry, *exit);
-  }
-}
-
 template void sample_source(Generator&, const PhysicsTables&, PhotonState&);
 template void sample_source(PhiloxStream&, const PhysicsTables&, PhotonState&);
-template std::optional<PhotonState> follow_photon(Generator&, const PhysicsTables&, const BinStart&,
-                                                  const ScatterHook*);
-template std::optional<PhotonState> follow_photon(PhiloxStream&, const PhysicsTables&,
-                                                  const BinStart&, const ScatterHook*);
 
 }  // namespace lumora

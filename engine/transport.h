@@ -9,6 +9,7 @@
 // deposited where it happens and is not scored. Like the samplers, the
 // history is written once for both generators (instantiated in transport.cpp).
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -18,8 +19,6 @@
 #include "tables.h"
 
 namespace lumora {
-
-struct ImageTally;
 
 // The fixed set-up (cm): a water block 0..30 x 0..30 x 0..20, the focus on the
 // central axis fsd in front of the entrance face z = 0, and a beam that
@@ -101,12 +100,17 @@ struct BinStart {
 
 BinStart bin_start(const MaterialTable& material, float bin_energy);
 
-// Follows one photon of the bin from the focus until it is absorbed, falls
-// below ENERGY_CUTOFF or leaves the phantom. A photon that leaves is returned
-// as it set out on its last flight (start point, direction, energy, image
-// kind), for the caller to score; otherwise nothing.
+// The work of one energy bin: its number, what its photons start with and
+// how many there are.
+struct BinWork {
+  int bin = 0;
+  BinStart start;
+  std::int64_t photons = 0;
+};
+
 // A coherent or incoherent scattering as it happens: where, the direction
-// and energy the photon arrived with, and which kind.
+// and energy the photon arrived with, and which kind. The history's scorer is
+// told of it (photon_history.h).
 struct ScatterEvent {
   float x = 0;
   float y = 0;
@@ -115,21 +119,5 @@ struct ScatterEvent {
   float energy = 0;  // keV, before the scattering
   InteractionKind kind = InteractionKind::Coherent;
 };
-
-// Called at every scattering before its angle is drawn (an estimator may
-// draw numbers of its own from the history's generator).
-struct ScatterHook {
-  void (*on_scatter)(void* context, const ScatterEvent& event) = nullptr;
-  void* context = nullptr;
-};
-
-template <class G>
-std::optional<PhotonState> follow_photon(G& gen, const PhysicsTables& tables, const BinStart& start,
-                                         const ScatterHook* hook = nullptr);
-
-// The exact engine's history: follow_photon on its generator, an escape
-// through the exit face scored in `tally`.
-void run_history(Generator& gen, const PhysicsTables& tables, ImageTally& tally,
-                 const BinStart& start);
 
 }  // namespace lumora

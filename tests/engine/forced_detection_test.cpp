@@ -8,9 +8,12 @@
 
 #include <cmath>
 
+#include "analog_scorers.h"
 #include "angular_density.h"
 #include "engine_test_files.h"
+#include "forced_scorer.h"
 #include "philox_stream.h"
+#include "photon_history.h"
 #include "tally.h"
 
 namespace lumora {
@@ -67,12 +70,12 @@ void expect_forced_matches_analog(float energy, const ForcedSettings& settings) 
   const ForcedTables forced = make_forced_tables(tables, settings);
   constexpr int kBatches = 20;
   const BlockEstimate analog = estimate(kBatches, [&](int batch) {
-    ImageTally tally;
+    FloatAnalogScorer scorer{.geometry = tables.geometry};
     for (int n = 0; n < 20000; ++n) {
       PhiloxStream gen = history_stream(7, batch, n);
-      if (const auto exit = follow_photon(gen, tables, start))
-        score_exit(tally, tables.geometry, *exit);
+      follow_photon(gen, tables, start, scorer);
     }
+    const ImageTally& tally = scorer.images;
     PixelImage image = make_pixel_image();
     for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
       for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
@@ -82,12 +85,13 @@ void expect_forced_matches_analog(float energy, const ForcedSettings& settings) 
     return image;
   });
   const BlockEstimate fd = estimate(kBatches, [&](int batch) {
-    ForcedTally tally;
+    ForcedScorer scorer{.tables = &tables, .forced = &forced};
     for (int n = 0; n < 4000; ++n) {
       PhiloxStream gen = history_stream(8, batch, n);
-      run_forced_history(gen, tables, forced, start, n % BATCHES, tally);
+      scorer.begin(n);
+      follow_photon(gen, tables, start, scorer);
     }
-    PixelImage image = forced_scatter(tally).image;
+    PixelImage image = forced_scatter(scorer.tally).image;
     for (double& v : image) v /= 4000.0;
     return image;
   });

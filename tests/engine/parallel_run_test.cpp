@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analog_scorers.h"
 #include "engine_test_files.h"
 #include "philox_stream.h"
 
@@ -20,15 +21,13 @@ std::vector<BinWork> two_bins(const PhysicsTables& tables) {
           {160, bin_start(tables.material, 80.0f), 3000}};
 }
 
-CountResult run_split(const PhysicsTables& tables, std::uint64_t seed, int threads, int ranks) {
-  CountResult total;
+// The sum of every process's share, as the processes' reduction adds them.
+CountAnalogScorer run_split(const PhysicsTables& tables, std::uint64_t seed, int threads,
+                            int ranks) {
+  const CountAnalogScorer empty{.geometry = tables.geometry};
+  CountAnalogScorer total = empty;
   for (int rank = 0; rank < ranks; ++rank) {
-    const CountResult part =
-        run_parallel(tables, two_bins(tables), {seed, threads, {rank, ranks}}, {});
-    for (std::size_t i = 0; i < total.tally.counts.size(); ++i) {
-      total.tally.counts[i] += part.tally.counts[i];
-    }
-    add_batch_sums(total.batches, part.batches);
+    total.merge(run_parallel(tables, two_bins(tables), {seed, threads, {rank, ranks}}, empty, {}));
   }
   return total;
 }
@@ -37,17 +36,17 @@ CountResult run_split(const PhysicsTables& tables, std::uint64_t seed, int threa
 // threads and processes; another seed gives others.
 TEST(ParallelRun, CountsDoNotDependOnTheSplit) {
   const PhysicsTables tables = fixture_tables();
-  const CountResult one = run_split(tables, 7, 1, 1);
-  EXPECT_GT(test::image_total(image_of(one.tally), ImageKind::Scattered), 0.0);
+  const CountAnalogScorer one = run_split(tables, 7, 1, 1);
+  EXPECT_GT(test::image_total(image_of(one.counts), ImageKind::Scattered), 0.0);
   const struct { int threads, ranks; } splits[] = {{2, 1}, {3, 1}, {1, 2}, {2, 3}};
   for (const auto& s : splits) {
-    const CountResult other = run_split(tables, 7, s.threads, s.ranks);
-    EXPECT_EQ(other.tally.counts, one.tally.counts)
+    const CountAnalogScorer other = run_split(tables, 7, s.threads, s.ranks);
+    EXPECT_EQ(other.counts.counts, one.counts.counts)
         << s.threads << " threads, " << s.ranks << " ranks";
     EXPECT_EQ(other.batches.sums, one.batches.sums)
         << s.threads << " threads, " << s.ranks << " ranks";
   }
-  EXPECT_NE(run_split(tables, 8, 2, 1).tally.counts, one.tally.counts);
+  EXPECT_NE(run_split(tables, 8, 2, 1).counts.counts, one.counts.counts);
 }
 
 TEST(ParallelRun, EveryBinIsShownOnceInOrder) {
@@ -56,6 +55,7 @@ TEST(ParallelRun, EveryBinIsShownOnceInOrder) {
     for (Cluster cluster : {Cluster{0, 1}, Cluster{1, 4}}) {
       std::vector<int> shown;
       run_parallel(tables, two_bins(tables), {1, threads, cluster},
+                   CountAnalogScorer{.geometry = tables.geometry},
                    [&](const BinWork& b) { shown.push_back(b.bin); });
       EXPECT_EQ(shown, (std::vector<int>{60, 160})) << threads << " threads, rank " << cluster.rank;
     }
@@ -65,13 +65,13 @@ TEST(ParallelRun, EveryBinIsShownOnceInOrder) {
 // The batch sums of each central region add up to the region's pixels.
 TEST(ParallelRun, BatchSumsAddUpToTheCentralRegions) {
   const PhysicsTables tables = fixture_tables();
-  CountResult r = run_split(tables, 3, 2, 1);
+  CountAnalogScorer r = run_split(tables, 3, 2, 1);
   for (ImageKind kind : ALL_IMAGE_KINDS) {
     for (int region = 0; region < CENTRAL_REGIONS; ++region) {
       std::int64_t pixels = 0;
       for (int iy = REGION_FIRST_PIXEL[region]; iy <= REGION_LAST_PIXEL[region]; ++iy) {
         for (int ix = REGION_FIRST_PIXEL[region]; ix <= REGION_LAST_PIXEL[region]; ++ix) {
-          pixels += r.tally.at(kind, ix, iy);
+          pixels += r.counts.at(kind, ix, iy);
         }
       }
       std::int64_t batches = 0;

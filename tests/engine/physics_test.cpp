@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "analog_scorers.h"
 #include "engine_test_files.h"
+#include "exact_run.h"
 #include "interactions.h"
 #include "parallel_run.h"
 #include "tally.h"
@@ -69,11 +71,11 @@ TEST(PhysicsCheck, PrimaryTransmissionFollowsBeerLambert) {
   const double p = mean / (steps * steps);
 
   const int n = 300000;
-  ImageTally tally;
+  FloatAnalogScorer analog{.geometry = tables.geometry};
   Generator gen = seed_generator();
   const BinStart start = bin_start(tables.material, energy);
-  for (int i = 0; i < n; ++i) run_history(gen, tables, tally, start);
-  const double primaries = image_total(tally, ImageKind::Primary) / energy;
+  for (int i = 0; i < n; ++i) follow_photon(gen, tables, start, analog);
+  const double primaries = image_total(analog.images, ImageKind::Primary) / energy;
   const double sigma = std::sqrt(n * p * (1 - p));
   EXPECT_NEAR(primaries, n * p, 4 * sigma) << "expected transmission " << p;
 }
@@ -127,12 +129,13 @@ TEST(ParallelMode, ImagesAgreeWithTheExactEngineBlockByBlock) {
   Sums parallel = exact;
   Generator gen = seed_generator();
   for (int b = 0; b < kBatches; ++b) {
-    ImageTally tally;
-    for (int n = 0; n < kPerBatch; ++n) run_history(gen, tables, tally, start);
-    add_blocks(tally, exact);
-    const CountResult counts = run_parallel(tables, {{120, start, kPerBatch}},
-                                            {static_cast<std::uint64_t>(100 + b), 2, {}}, {});
-    add_blocks(image_of(counts.tally), parallel);
+    FloatAnalogScorer analog{.geometry = tables.geometry};
+    for (int n = 0; n < kPerBatch; ++n) follow_photon(gen, tables, start, analog);
+    add_blocks(analog.images, exact);
+    const CountAnalogScorer counts = run_parallel(
+        tables, {{120, start, kPerBatch}}, {static_cast<std::uint64_t>(100 + b), 2, {}},
+        CountAnalogScorer{.geometry = tables.geometry}, {});
+    add_blocks(image_of(counts.counts), parallel);
   }
   double chi2 = 0;
   int k = 0;

@@ -6,7 +6,9 @@
 
 #include <cmath>
 
+#include "analog_scorers.h"
 #include "engine_test_files.h"
+#include "photon_history.h"
 #include "tally.h"
 
 namespace lumora {
@@ -83,9 +85,10 @@ TEST(PrimaryImage, AgreesWithAnalogTransportInBlocks) {
   const std::int64_t photons = 100000;
   const PixelImage expected = primary_image(tables, {{120, start, photons}});
 
-  ImageTally tally;
+  FloatAnalogScorer analog{.geometry = tables.geometry};
   Generator gen = seed_generator();
-  for (std::int64_t n = 0; n < photons; ++n) run_history(gen, tables, tally, start);
+  for (std::int64_t n = 0; n < photons; ++n) follow_photon(gen, tables, start, analog);
+  const ImageTally& tally = analog.images;
 
   double chi2 = 0;
   int blocks = 0;

@@ -4,7 +4,9 @@
 
 #include <cmath>
 
+#include "analog_scorers.h"
 #include "engine_test_files.h"
+#include "photon_history.h"
 #include "tally.h"
 
 namespace lumora {
@@ -83,22 +85,23 @@ TEST(FreePath, AZeroFirstNumberRedrawsThePair) {
 
 TEST(History, PhotonsBelowTheCutOffTakeOnlyTheSourceDraws) {
   const PhysicsTables tables = fixture_tables();
-  ImageTally tally;
+  FloatAnalogScorer analog{.geometry = tables.geometry};
   Generator gen = seed_generator();
   for (float energy : {1.0f, 1.5f}) {
     const Generator start = gen;
-    run_history(gen, tables, tally, bin_start(tables.material, energy));
+    follow_photon(gen, tables, bin_start(tables.material, energy), analog);
     EXPECT_EQ(draws_between(start, gen), 2) << energy;
   }
-  EXPECT_EQ(image_total(tally, ImageKind::All), 0.0);
+  EXPECT_EQ(image_total(analog.images, ImageKind::All), 0.0);
 }
 
 TEST(History, ImagesAddUpAndPrimariesKeepTheirEnergy) {
   const PhysicsTables tables = fixture_tables();
-  ImageTally tally;
+  FloatAnalogScorer analog{.geometry = tables.geometry};
   Generator gen = seed_generator();
   const BinStart start = bin_start(tables.material, 30.0f);
-  for (int i = 0; i < 20000; ++i) run_history(gen, tables, tally, start);
+  for (int i = 0; i < 20000; ++i) follow_photon(gen, tables, start, analog);
+  const ImageTally& tally = analog.images;
   const double primary = image_total(tally, ImageKind::Primary);
   const double scattered = image_total(tally, ImageKind::Scattered);
   EXPECT_GT(primary, 0.0);

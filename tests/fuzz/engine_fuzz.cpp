@@ -1,8 +1,9 @@
 #include "engine_fuzz.h"
 
+#include "analog_scorers.h"
 #include "constants.h"
+#include "photon_history.h"
 #include "rng.h"
-#include "tally.h"
 
 namespace lumora::fuzz {
 
@@ -12,11 +13,12 @@ const PhysicsTables& fixture_tables() {
 }
 
 void follow_a_few_photons(const PhysicsTables& tables) {
-  static ImageTally tally;
+  static FloatAnalogScorer analog;
+  analog.geometry = tables.geometry;
   Generator gen = seed_generator();
   for (float energy : {ENERGY_CUTOFF, 2.5f, 10.0f, 40.0f, 80.0f, MAX_PHOTON_ENERGY}) {
     const BinStart start = bin_start(tables.material, energy);
-    for (int n = 0; n < 4; ++n) run_history(gen, tables, tally, start);
+    for (int n = 0; n < 4; ++n) follow_photon(gen, tables, start, analog);
   }
 }
 
