@@ -1,5 +1,6 @@
 #include "engine_launch.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -64,9 +65,13 @@ EngineLaunch PlanEngineLaunch(const QString& workingDirectory, const QString& pr
   if (engine.isEmpty()) {
     launch.error =
         notExecutable.isEmpty()
-            ? QString("シミュレーションプログラム %1 が見つかりません（%2 にも %3 にもありません）")
+            ? QCoreApplication::translate(
+                  "EngineLaunch",
+                  "シミュレーションプログラム %1 が見つかりません（%2 にも %3 にもありません）")
                   .arg(ENGINE_PROGRAM, workingDirectory, programDirectory)
-            : QString("シミュレーションプログラム %1 に実行権限がありません").arg(notExecutable);
+            : QCoreApplication::translate("EngineLaunch",
+                                          "シミュレーションプログラム %1 に実行権限がありません")
+                  .arg(notExecutable);
     return launch;
   }
 
@@ -76,7 +81,9 @@ EngineLaunch PlanEngineLaunch(const QString& workingDirectory, const QString& pr
     QStringList command = QProcess::splitCommand(chosen);
     launch.program = FindExecutable(command.takeFirst(), environment);
     if (launch.program.isEmpty()) {
-      launch.error = QString("端末 %1（環境変数 TERMINAL）が見つかりません").arg(chosen);
+      launch.error = QCoreApplication::translate("EngineLaunch",
+                                                 "端末 %1（環境変数 TERMINAL）が見つかりません")
+                         .arg(chosen);
       return launch;
     }
     options = command;
@@ -84,9 +91,10 @@ EngineLaunch PlanEngineLaunch(const QString& workingDirectory, const QString& pr
     launch.program = FindExecutable("x-terminal-emulator", environment);
     if (launch.program.isEmpty()) launch.program = FindExecutable("xterm", environment);
     if (launch.program.isEmpty()) {
-      launch.error =
+      launch.error = QCoreApplication::translate(
+          "EngineLaunch",
           "端末プログラムが見つかりません（x-terminal-emulator も xterm もありません）。"
-          "xterm をインストールして下さい";
+          "xterm をインストールして下さい");
       return launch;
     }
     options += {"-T", ENGINE_PROGRAM};
@@ -113,6 +121,8 @@ QString StartEngine(const EngineLaunch& launch) {
   terminal.setArguments(launch.arguments);
   terminal.setWorkingDirectory(launch.workingDirectory);
   terminal.setProcessEnvironment(launch.environment);
-  if (!terminal.startDetached()) return QString("端末 %1 を起動できません").arg(launch.program);
+  if (!terminal.startDetached())
+    return QCoreApplication::translate("EngineLaunch", "端末 %1 を起動できません")
+        .arg(launch.program);
   return {};
 }

@@ -31,10 +31,11 @@ const char DEFAULT_HISTORIES[] = "10000000";
 const char* const HISTORY_CHOICES[] = {"10000",   "50000",    "100000",   "500000",    "1000000",
                                        "5000000", "10000000", "50000000", "100000000", "500000000"};
 
-const char NUMBER_WARNING[] = " 入射光子数を選択もしくは直接入力して下さい ";
-const char SPECTRUM_WARNING[] = " X線スペクトルが計算されていません ";
-const char STALE_RESULT_QUESTION[] =
-    "Result.dat は最後のシミュレーションスタートより前の計算結果です。読み込みますか？";
+const char NUMBER_WARNING[] =
+    QT_TRANSLATE_NOOP("Form1", " 入射光子数を選択もしくは直接入力して下さい ");
+const char SPECTRUM_WARNING[] = QT_TRANSLATE_NOOP("Form1", " X線スペクトルが計算されていません ");
+const char STALE_RESULT_QUESTION[] = QT_TRANSLATE_NOOP(
+    "Form1", "Result.dat は最後のシミュレーションスタートより前の計算結果です。読み込みますか？");
 
 const QColor TITLE_BLUE(0, 0, 255);
 const QColor LIGHT_CYAN(192, 255, 255);
@@ -98,21 +99,21 @@ Form1::~Form1() {
 }
 
 void Form1::createControls(QWidget* area) {
-  Label9 = AddLabel(area, "Label9", "モンテカルロシミュレーション", {20, 10, 470, 40},
+  Label9 = AddLabel(area, "Label9", tr("モンテカルロシミュレーション"), {20, 10, 470, 40},
                     MeiryoFont(18), TITLE_BLUE);
   Label1 = AddLabel(area, "Label1",
-                    "30cm × 30cm × 20cm の水ファントムにFSD=80cm, 照射野 20cm ×20cm で"
-                    "Ｘ線束が入射した時、反対側に射出する一次線・散乱線（光子数×光子ネルギー）の"
-                    "２次元分布 （被写体コントラスト）を計算し、画像表示します。",
+                    tr("30cm × 30cm × 20cm の水ファントムにFSD=80cm, 照射野 20cm ×20cm で"
+                       "Ｘ線束が入射した時、反対側に射出する一次線・散乱線（光子数×光子ネルギー）の"
+                       "２次元分布 （被写体コントラスト）を計算し、画像表示します。"),
                     {20, 56, 520, 108}, font(), TITLE_BLUE);
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   const QFont mark = MeiryoFont(18);
   Label2 = AddLabel(area, "Label2", "①", {20, 176, 36, 44}, mark);
-  Command4 = AddButton(area, "Command4", "入射Ｘ線スペクトルの計算", {60, 176, 280, 44});
+  Command4 = AddButton(area, "Command4", tr("入射Ｘ線スペクトルの計算"), {60, 176, 280, 44});
 
-  Label5 = AddLabel(area, "Label5", "入射光子数（ヒストリ）＝", {20, 236, 190, 32}, font());
+  Label5 = AddLabel(area, "Label5", tr("入射光子数（ヒストリ）＝"), {20, 236, 190, 32}, font());
   SetBackground(Label5, LIGHT_CYAN);
   Combo1 = new QComboBox(area);
   Combo1->setObjectName("Combo1");
@@ -122,20 +123,20 @@ void Form1::createControls(QWidget* area) {
   Combo1->setGeometry(216, 236, 150, 32);
 
   Label3 = AddLabel(area, "Label3", "②", {20, 292, 36, 44}, mark);
-  Command1 = AddButton(area, "Command1", "上記条件で OK", {60, 292, 270, 44});
+  Command1 = AddButton(area, "Command1", tr("上記条件で OK"), {60, 292, 270, 44});
   Label4 = AddLabel(area, "Label4", "③", {20, 352, 36, 44}, mark);
-  Command2 = AddButton(area, "Command2", "シミュレーションスタート", {60, 352, 270, 44});
+  Command2 = AddButton(area, "Command2", tr("シミュレーションスタート"), {60, 352, 270, 44});
   Label7 = AddLabel(area, "Label7", "④", {20, 412, 36, 44}, mark);
-  Command7 = AddButton(area, "Command7", "計算結果読み込み", {60, 412, 270, 44});
+  Command7 = AddButton(area, "Command7", tr("計算結果読み込み"), {60, 412, 270, 44});
 
   Label8 = AddLabel(area, "Label8", "⑤", {344, 292, 30, 44}, mark);
   Frame1 = new QFrame(area);
   Frame1->setObjectName("Frame1");
   Frame1->setFrameStyle(QFrame::Box | QFrame::Plain);
   Frame1->setGeometry(374, 292, 170, 164);
-  Option1 = new QRadioButton("一次線のみ", Frame1);
-  Option2 = new QRadioButton("散乱線のみ", Frame1);
-  Option3 = new QRadioButton("全光子線", Frame1);
+  Option1 = new QRadioButton(tr("一次線のみ"), Frame1);
+  Option2 = new QRadioButton(tr("散乱線のみ"), Frame1);
+  Option3 = new QRadioButton(tr("全光子線"), Frame1);
   int y = 8;
   for (auto [option, name] :
        {std::pair{Option1, "Option1"}, {Option2, "Option2"}, {Option3, "Option3"}}) {
@@ -143,11 +144,11 @@ void Form1::createControls(QWidget* area) {
     option->setGeometry(14, y, 150, 28);
     y += 30;
   }
-  Command3 = AddButton(Frame1, "Command3", "画像表示", {10, 108, 150, 44});
+  Command3 = AddButton(Frame1, "Command3", tr("画像表示"), {10, 108, 150, 44});
 
-  Command6 = AddButton(area, "Command6", "終 了", {20, 560, 120, 44});
-  Command5 = AddButton(area, "Command5", "リセット", {150, 560, 130, 44});
-  Command8 = AddButton(area, "Command8", "モンテカルロソースコード", {290, 560, 254, 44});
+  Command6 = AddButton(area, "Command6", tr("終 了"), {20, 560, 120, 44});
+  Command5 = AddButton(area, "Command5", tr("リセット"), {150, 560, 130, 44});
+  Command8 = AddButton(area, "Command8", tr("モンテカルロソースコード"), {290, 560, 254, 44});
 
   Picture2 = new PictureBox({32, 32}, area);
   Picture2->setObjectName("Picture2");
@@ -242,7 +243,7 @@ void Form1::spectrumWindowClosed() {
 // number has a warning of its own. A warning changes nothing.
 void Form1::confirmHistories() {
   if (!std::ifstream(SPECTRUM_FILE)) {
-    warner_.warn(this, SPECTRUM_WARNING);
+    warner_.warn(this, tr(SPECTRUM_WARNING));
     return;
   }
   const std::string text = Combo1->currentText().toStdString();
@@ -250,11 +251,11 @@ void Form1::confirmHistories() {
   // A number too large for the engine is as unusable as none at all, and so
   // is one followed by other text: "1,000,000" would run a single history.
   if (!lumora::IsWholeNumber(text) || !lumora::IsRunnableHistories(histories)) {
-    warner_.warn(this, NUMBER_WARNING);
+    warner_.warn(this, tr(NUMBER_WARNING));
     return;
   }
   if (!lumora::WriteHistoryFile(HISTORY_FILE, histories).empty()) {
-    warner_.warn(this, SPECTRUM_WARNING);
+    warner_.warn(this, tr(SPECTRUM_WARNING));
     return;
   }
   advance(lumora::RunEvent::HistoriesConfirmed);
@@ -299,7 +300,7 @@ void Form1::exitProgram() {
 // that start is loaded only when the user says so.
 void Form1::loadResult() {
   if (lumora::WrittenBeforeStart(RESULT_FILE, module_.LastEngineStart) &&
-      !warner_.ask(this, STALE_RESULT_QUESTION))
+      !warner_.ask(this, tr(STALE_RESULT_QUESTION)))
     return;
   const std::string error =
       lumora::LoadResultFile(RESULT_FILE, module_.ImageData, module_.ImageMax);

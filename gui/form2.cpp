@@ -24,12 +24,11 @@ void DrawPage(PictureBox& picture) {
 
 Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("Form2");
-  setWindowTitle(QStringLiteral("　プログラムソースコード"));
+  setWindowTitle(tr("　プログラムソースコード"));
   setFont(MeiryoFont(14.25));
   resize(1000, 760);
 
-  Label1 =
-      new QLabel(QStringLiteral("本ソフトで使っているモンテカルロシミュレーションのソースコード"));
+  Label1 = new QLabel(tr("本ソフトで使っているモンテカルロシミュレーションのソースコード"));
   Label1->setObjectName("Label1");
   Label3 = new QLabel(QStringLiteral("Lumora-core.cpp"));
   Label3->setObjectName("Label3");
@@ -42,9 +41,9 @@ Form2::Form2(QWidget* parent) : QWidget(parent, Qt::Window) {
   List1->setFont(GothicFont(14.25));
   List1->setUniformItemSizes(true);  // fast with tens of thousands of lines
 
-  Label2 = new QLabel(QStringLiteral("（テキストエディタでも直接読むことができます）"));
+  Label2 = new QLabel(tr("（テキストエディタでも直接読むことができます）"));
   Label2->setObjectName("Label2");
-  Command1 = new QPushButton(QStringLiteral("閉じる"));
+  Command1 = new QPushButton(tr("閉じる"));
   Command1->setObjectName("Command1");
   SetButtonFace(Command1);
   Command1->setMinimumSize(140, 44);

@@ -115,33 +115,33 @@ void Form5::createControls() {
   const QFont caption = RoundGothicFont(12);
   const QFont unit = TimesFont(12);
   const QFont small = MeiryoFont(11.25);
-  AddLabel(ClientArea, "Ｘ線スペクトルを近似計算する", {9960, 360, 4410, 465}, MeiryoFont(15.75),
+  AddLabel(ClientArea, tr("Ｘ線スペクトルを近似計算する"), {9960, 360, 4410, 465},
+           MeiryoFont(15.75), DARK_BLUE);
+  AddLabel(ClientArea, tr("照射条件を設定して下さい"), {10320, 1200, 3420, 285}, MeiryoFont(14.25),
            DARK_BLUE);
-  AddLabel(ClientArea, "照射条件を設定して下さい", {10320, 1200, 3420, 285}, MeiryoFont(14.25),
-           DARK_BLUE);
-  AddLabel(ClientArea, "Ｘ線管電圧", {10800, 1800, 1200, 240}, caption);
+  AddLabel(ClientArea, tr("Ｘ線管電圧"), {10800, 1800, 1200, 240}, caption);
   Text1 = AddTextBox(ClientArea, "Text1", {12240, 1680, 975, 405});
   AddLabel(ClientArea, "kV", {13320, 1800, 315, 285}, unit);
-  AddLabel(ClientArea, "(30～150)", {12120, 2040, 1110, 345}, small);
-  AddLabel(ClientArea, "高電圧整流方式：定電圧", {10800, 2400, 2640, 360}, font());
-  AddLabel(ClientArea, "ターゲット角度", {10320, 3000, 1680, 240}, caption);
+  AddLabel(ClientArea, tr("(30～150)"), {12120, 2040, 1110, 345}, small);
+  AddLabel(ClientArea, tr("高電圧整流方式：定電圧"), {10800, 2400, 2640, 360}, font());
+  AddLabel(ClientArea, tr("ターゲット角度"), {10320, 3000, 1680, 240}, caption);
   Text5 = AddTextBox(ClientArea, "Text5", {12240, 2880, 975, 420});
   AddLabel(ClientArea, "degree", {13320, 3000, 855, 375}, unit);
-  AddLabel(ClientArea, "固有ろ過（Al当量）", {9960, 3600, 2205, 240}, caption);
+  AddLabel(ClientArea, tr("固有ろ過（Al当量）"), {9960, 3600, 2205, 240}, caption);
   Text2 = AddTextBox(ClientArea, "Text2", {12240, 3480, 975, 390});
   AddLabel(ClientArea, "mmAl eq.", {13320, 3600, 885, 285}, unit);
-  AddLabel(ClientArea, "(最小1mm)", {12120, 3840, 1215, 345}, small);
-  AddLabel(ClientArea, "アルミ付加フィルタ", {9960, 4440, 2160, 240}, caption);
+  AddLabel(ClientArea, tr("(最小1mm)"), {12120, 3840, 1215, 345}, small);
+  AddLabel(ClientArea, tr("アルミ付加フィルタ"), {9960, 4440, 2160, 240}, caption);
   Text3 = AddTextBox(ClientArea, "Text3", {12240, 4320, 975, 405});
   AddLabel(ClientArea, "mm", {13320, 4320, 345, 285}, unit);
-  AddLabel(ClientArea, "銅付加フィルタ", {10440, 5040, 1680, 240}, caption);
+  AddLabel(ClientArea, tr("銅付加フィルタ"), {10440, 5040, 1680, 240}, caption);
   Text4 = AddTextBox(ClientArea, "Text4", {12240, 4920, 975, 405});
   AddLabel(ClientArea, "mm", {13320, 4920, 345, 285}, unit);
 
-  Command1 = AddButton(ClientArea, "Command1", "スペクトル計算", {10080, 5640, 2175, 615}, 12);
-  Command3 = AddButton(ClientArea, "Command3", "やり直し", {12600, 5640, 1575, 615}, 12);
+  Command1 = AddButton(ClientArea, "Command1", tr("スペクトル計算"), {10080, 5640, 2175, 615}, 12);
+  Command3 = AddButton(ClientArea, "Command3", tr("やり直し"), {12600, 5640, 1575, 615}, 12);
   Command4 = AddButton(ClientArea, "Command4", "OK", {10080, 6600, 2175, 615}, 14.25);
-  Command2 = AddButton(ClientArea, "Command2", "キャンセル", {12600, 6720, 1575, 495}, 11.25);
+  Command2 = AddButton(ClientArea, "Command2", tr("キャンセル"), {12600, 6720, 1575, 495}, 11.25);
 
   // The chart: a sunken 3-D border around a white surface whose inside
   // carries the 6000 x 2500 coordinate system.
@@ -159,12 +159,12 @@ void Form5::createControls() {
 
 void Form5::createBars() {
   auto* menus = new QMenuBar(this);
-  QMenu* file = menus->addMenu("ファイル");
-  exportCsvAction_ = file->addAction("スペクトルを書き出す (CSV)...", this, &Form5::exportCsv);
+  QMenu* file = menus->addMenu(tr("ファイル"));
+  exportCsvAction_ = file->addAction(tr("スペクトルを書き出す (CSV)..."), this, &Form5::exportCsv);
   exportCsvAction_->setObjectName("ExportCsv");
-  file->addAction("グラフを保存 (PNG)...", this, &Form5::savePng)->setObjectName("SavePng");
-  QMenu* view = menus->addMenu("表示");
-  qualityAction_ = view->addAction("線質の詳細...", this, &Form5::showQuality);
+  file->addAction(tr("グラフを保存 (PNG)..."), this, &Form5::savePng)->setObjectName("SavePng");
+  QMenu* view = menus->addMenu(tr("表示"));
+  qualityAction_ = view->addAction(tr("線質の詳細..."), this, &Form5::showQuality);
   qualityAction_->setObjectName("ShowQuality");
   exportCsvAction_->setEnabled(false);  // until a spectrum is computed
   qualityAction_->setEnabled(false);
@@ -221,7 +221,7 @@ void Form5::computeAndPlot() {
       ComputeSpectrum(module_, lumora::ReadSpectrumInputs(texts));
   if (refusal.reason != lumora::SpectrumRefusal::None) {
     const lumora::SpectrumInputWarning warning = lumora::WarningFor(refusal.reason);
-    warner_.warn(this, QString::fromUtf8(warning.text));
+    warner_.warn(this, QCoreApplication::translate("SpectrumInputs", warning.text));
     if (*warning.reset) field(refusal.field)->setText(warning.reset);
     return;
   }
@@ -236,7 +236,7 @@ void Form5::showBeamQuality() {
   haveQuality_ = problem.empty();
   StatusBar->findChild<QLabel*>("QualityStatus")
       ->setText(haveQuality_ ? QualityStatusLine(quality_)
-                             : "線質を計算できません: " + QString::fromStdString(problem));
+                             : tr("線質を計算できません: ") + QString::fromStdString(problem));
   qualityAction_->setEnabled(haveQuality_);
   exportCsvAction_->setEnabled(true);
 }
@@ -246,23 +246,23 @@ QString Form5::chooseFile(const QString& caption, const QString& name, const QSt
 }
 
 void Form5::exportCsv() {
-  const QString file = chooseFile("スペクトルを書き出す", "spectrum.csv", "CSV (*.csv)");
+  const QString file = chooseFile(tr("スペクトルを書き出す"), "spectrum.csv", "CSV (*.csv)");
   if (file.isEmpty()) return;
   const std::string error =
       lumora::WriteSpectrumCsv(QFile::encodeName(file).toStdString(), module_.Tables.Spectrum);
   if (!error.empty()) {
-    warner_.warn(
-        this, QString("ファイル %1 を書き込めません\n%2").arg(file, QString::fromStdString(error)));
+    warner_.warn(this,
+                 tr("ファイル %1 を書き込めません\n%2").arg(file, QString::fromStdString(error)));
   }
 }
 
 void Form5::savePng() {
-  const QString file = chooseFile("グラフを保存", "spectrum.png", "PNG (*.png)");
+  const QString file = chooseFile(tr("グラフを保存"), "spectrum.png", "PNG (*.png)");
   if (file.isEmpty()) return;
   // Written whole: a failed save leaves an earlier file of that name as it was.
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly) || !Picture3->image().save(&out, "PNG") || !out.commit()) {
-    warner_.warn(this, QString("ファイル %1 を書き込めません\n%2").arg(file, out.errorString()));
+    warner_.warn(this, tr("ファイル %1 を書き込めません\n%2").arg(file, out.errorString()));
   }
 }
 
@@ -284,7 +284,7 @@ void Form5::clearChart() {
 void Form5::acceptSpectrum() {
   const std::string error = lumora::WriteSpectrumFile(SPECTRUM_FILE, module_.Tables.Spectrum);
   if (!error.empty()) {
-    warner_.warn(this, QString("スペクトルファイル %1 を書き込めません\n%2")
+    warner_.warn(this, tr("スペクトルファイル %1 を書き込めません\n%2")
                            .arg(SPECTRUM_FILE, QString::fromStdString(error)));
     return;
   }
@@ -294,7 +294,7 @@ void Form5::acceptSpectrum() {
                                   haveQuality_ ? std::optional(quality_) : std::nullopt);
   if (!recordError.empty()) {
     DeleteIgnoringErrors(SPECTRUM_RECORD_FILE);
-    warner_.warn(this, QString("ファイル %1 を書き込めません\n%2")
+    warner_.warn(this, tr("ファイル %1 を書き込めません\n%2")
                            .arg(SPECTRUM_RECORD_FILE, QString::fromStdString(recordError)));
   }
   QCoreApplication::processEvents();

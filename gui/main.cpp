@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QSettings>
 #include <QStyleFactory>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +13,7 @@
 #include "module1.h"
 #include "program_settings.h"
 #include "shipped_data.h"
+#include "translations.h"
 #include "warnings.h"
 #include "working_directory.h"
 
@@ -24,6 +27,15 @@ int main(int argc, char** argv) {
     QSettings current;
     AdoptEarlierSettings(earlier, current);
   }
+  const LanguageChoice language =
+      ChooseLanguage(QApplication::arguments(), qEnvironmentVariable("LUMORA_LANG"),
+                     QSettings().value(LANGUAGE_KEY).toString());
+  if (!language.error.isEmpty()) {
+    std::fprintf(stderr, "Lumisim-1: %s\n", qPrintable(language.error));
+    return 2;
+  }
+  if (const QString missing = InstallTranslations(app, language.language); !missing.isEmpty())
+    std::fprintf(stderr, "Lumisim-1: translations not found: %s\n", qPrintable(missing));
   QApplication::setApplicationVersion(LUMORA_VERSION);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   // The program ends only through Exit or by closing the main window, never
@@ -39,9 +51,8 @@ int main(int argc, char** argv) {
                                      lumora::FindDataDirectory(lumora::ProgramDirectory()),
                                      std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   if (!work.error.empty())
-    warner.warn(
-        nullptr,
-        QString("作業ディレクトリを準備できません: %1").arg(QString::fromStdString(work.error)));
+    warner.warn(nullptr, QCoreApplication::translate("Main", "作業ディレクトリを準備できません: %1")
+                             .arg(QString::fromStdString(work.error)));
   QDir::setCurrent(QString::fromStdString(work.directory.string()));
 
   Module1 module;

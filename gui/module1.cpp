@@ -1,5 +1,7 @@
 #include "module1.h"
 
+#include <QCoreApplication>
+
 #include "exchange_files.h"
 #include "spectrum/attenuation_table.h"
 #include "spectrum/tucker_model.h"
@@ -7,7 +9,7 @@
 QString LoadAttenuationTable(Module1& module) {
   const std::string error = lumora::LoadAttenuationTable(ATTENUATION_FILE, module.Mu);
   if (error.empty()) return {};
-  return QString("減弱係数ファイル %1 を読み込めません\n%2")
+  return QCoreApplication::translate("Module1", "減弱係数ファイル %1 を読み込めません\n%2")
       .arg(ATTENUATION_FILE, QString::fromStdString(error));
 }
 

@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,7 +28,9 @@ namespace {
 
 constexpr int WIDTHS[] = {1, 3, 5, 11};
 constexpr double ROI_SIZES[] = {1, 2, 4};
-const char* const SERIES_NAMES[] = {"一次線", "散乱線", "全光子線"};
+const char* const SERIES_NAMES[] = {QT_TRANSLATE_NOOP("ProfileWindow", "一次線"),
+                                    QT_TRANSLATE_NOOP("ProfileWindow", "散乱線"),
+                                    QT_TRANSLATE_NOOP("ProfileWindow", "全光子線")};
 const QColor SERIES_COLOURS[] = {QColor(0, 90, 200), QColor(220, 80, 0), QColor(40, 40, 40)};
 
 QChartView* NewChart(const QString& title, const QString& axisTitle, QWidget* parent) {
@@ -35,7 +38,8 @@ QChartView* NewChart(const QString& title, const QString& axisTitle, QWidget* pa
   chart->setTitle(title);
   for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS) {
     auto* series = new QLineSeries;
-    series->setName(SERIES_NAMES[lumora::image_index(kind)]);
+    series->setName(
+        QCoreApplication::translate("ProfileWindow", SERIES_NAMES[lumora::image_index(kind)]));
     series->setColor(SERIES_COLOURS[lumora::image_index(kind)]);
     chart->addSeries(series);
   }
@@ -45,7 +49,7 @@ QChartView* NewChart(const QString& title, const QString& axisTitle, QWidget* pa
   x->setTickCount(7);
   x->setLabelFormat("%.0f");
   auto* y = new QValueAxis;
-  y->setTitleText("keV / セル");
+  y->setTitleText(QCoreApplication::translate("ProfileWindow", "keV / セル"));
   y->setLabelFormat("%.0f");
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
@@ -93,28 +97,28 @@ ProfileWindow::ProfileWindow(const lumora::ImageTable& images, FileDialogs& dial
                              QWidget* parent)
     : QWidget(parent, Qt::Window), images_(images), dialogs_(dialogs), warner_(warner) {
   setObjectName("ProfileWindow");
-  setWindowTitle("プロファイル");
+  setWindowTitle(tr("プロファイル"));
 
   widthChoice = new QComboBox;
   widthChoice->setObjectName("widthChoice");
-  for (int width : WIDTHS) widthChoice->addItem(QString("%1 セル").arg(width), width);
+  for (int width : WIDTHS) widthChoice->addItem(tr("%1 セル").arg(width), width);
   roiChoice = new QComboBox;
   roiChoice->setObjectName("roiChoice");
-  for (double size : ROI_SIZES) roiChoice->addItem(QString("%1 cm 角").arg(size), size);
+  for (double size : ROI_SIZES) roiChoice->addItem(tr("%1 cm 角").arg(size), size);
   roiChoice->setCurrentIndex(1);
   pointLabel = new QLabel;
   pointLabel->setObjectName("pointLabel");
-  savePlot = new QPushButton("グラフを PNG で保存...");
+  savePlot = new QPushButton(tr("グラフを PNG で保存..."));
   savePlot->setObjectName("savePlot");
-  saveCsv = new QPushButton("プロファイルを CSV で保存...");
+  saveCsv = new QPushButton(tr("プロファイルを CSV で保存..."));
   saveCsv->setObjectName("saveCsv");
   statusBar = new QStatusBar;
   statusBar->setObjectName("statusBar");
   statusBar->setSizeGripEnabled(false);
 
   charts_ = new QWidget;
-  rowChart = NewChart("水平プロファイル", "x (cm)", charts_);
-  columnChart = NewChart("垂直プロファイル", "y (cm)", charts_);
+  rowChart = NewChart(tr("水平プロファイル"), "x (cm)", charts_);
+  columnChart = NewChart(tr("垂直プロファイル"), "y (cm)", charts_);
   auto* chartColumn = new QVBoxLayout(charts_);
   chartColumn->setContentsMargins(0, 0, 0, 0);
   chartColumn->addWidget(rowChart);
@@ -122,10 +126,11 @@ ProfileWindow::ProfileWindow(const lumora::ImageTable& images, FileDialogs& dial
 
   table = new QTableWidget(9, 1);
   table->setObjectName("table");
-  table->setHorizontalHeaderLabels({"値"});
-  table->setVerticalHeaderLabels({"一次線 平均 (keV)", "一次線 SD (keV)", "散乱線 平均 (keV)",
-                                  "散乱線 SD (keV)", "全光子線 平均 (keV)", "全光子線 SD (keV)",
-                                  "散乱線／一次線 比 (SPR)", "散乱線含有率", "セル数"});
+  table->setHorizontalHeaderLabels({tr("値")});
+  table->setVerticalHeaderLabels({tr("一次線 平均 (keV)"), tr("一次線 SD (keV)"),
+                                  tr("散乱線 平均 (keV)"), tr("散乱線 SD (keV)"),
+                                  tr("全光子線 平均 (keV)"), tr("全光子線 SD (keV)"),
+                                  tr("散乱線／一次線 比 (SPR)"), tr("散乱線含有率"), tr("セル数")});
   table->horizontalHeader()->setStretchLastSection(true);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setMinimumWidth(330);
@@ -134,7 +139,7 @@ ProfileWindow::ProfileWindow(const lumora::ImageTable& images, FileDialogs& dial
   fieldTable->setObjectName("fieldLabel");
 
   auto* controls = new QHBoxLayout;
-  controls->addWidget(new QLabel("平均幅:"));
+  controls->addWidget(new QLabel(tr("平均幅:")));
   controls->addWidget(widthChoice);
   controls->addSpacing(16);
   controls->addWidget(new QLabel("ROI:"));
@@ -145,7 +150,7 @@ ProfileWindow::ProfileWindow(const lumora::ImageTable& images, FileDialogs& dial
   controls->addWidget(saveCsv);
 
   auto* side = new QVBoxLayout;
-  side->addWidget(new QLabel("点の周りの正方形 ROI"));
+  side->addWidget(new QLabel(tr("点の周りの正方形 ROI")));
   side->addWidget(table, 1);
   side->addWidget(fieldTable);
   auto* body = new QHBoxLayout;
@@ -190,13 +195,13 @@ lumora::Rectangle ProfileWindow::roi() const {
 
 void ProfileWindow::refresh() {
   pointLabel->setText(
-      QString("点 (%1, %2) cm — 画像をクリックして点を選択").arg(x_, 0, 'f', 1).arg(y_, 0, 'f', 1));
+      tr("点 (%1, %2) cm — 画像をクリックして点を選択").arg(x_, 0, 'f', 1).arg(y_, 0, 'f', 1));
   Plot(rowChart, lumora::Profile(images_, lumora::ProfileAxis::Row, row(), bandWidth()));
   Plot(columnChart, lumora::Profile(images_, lumora::ProfileAxis::Column, column(), bandWidth()));
   rowChart->chart()->setTitle(
-      QString("水平プロファイル（行 j = %1、幅 %2 セル）").arg(row()).arg(bandWidth()));
+      tr("水平プロファイル（行 j = %1、幅 %2 セル）").arg(row()).arg(bandWidth()));
   columnChart->chart()->setTitle(
-      QString("垂直プロファイル（列 i = %1、幅 %2 セル）").arg(column()).arg(bandWidth()));
+      tr("垂直プロファイル（列 i = %1、幅 %2 セル）").arg(column()).arg(bandWidth()));
   fillTable();
   emit roiChanged();
 }
@@ -213,13 +218,13 @@ void ProfileWindow::fillTable() {
   const lumora::RegionStatistics field =
       lumora::AnalyseRegion(images_, lumora::CellsInRectangle(lumora::FIELD_REGION));
   findChild<QLabel*>("fieldLabel")
-      ->setText(QString("中央 20 × 20 cm: SPR %1、散乱線含有率 %2")
+      ->setText(tr("中央 20 × 20 cm: SPR %1、散乱線含有率 %2")
                     .arg(Number(field.ratios.spr, 4), Number(field.ratios.scatterFraction, 4)));
 }
 
 void ProfileWindow::savePlotAsPng() {
   const QString file =
-      dialogs_.saveFileName(this, "グラフを PNG で保存", "profile.png", "PNG (*.png)");
+      dialogs_.saveFileName(this, tr("グラフを PNG で保存"), "profile.png", "PNG (*.png)");
   if (file.isEmpty()) return;
   confirmSave(file, lumora::WritePngFile(file.toStdString(), charts_->grab().toImage()));
 }
@@ -227,7 +232,7 @@ void ProfileWindow::savePlotAsPng() {
 // One file of both profiles, which share the cell positions.
 void ProfileWindow::saveProfilesAsCsv() {
   const QString file =
-      dialogs_.saveFileName(this, "プロファイルを CSV で保存", "profile.csv", "CSV (*.csv)");
+      dialogs_.saveFileName(this, tr("プロファイルを CSV で保存"), "profile.csv", "CSV (*.csv)");
   if (file.isEmpty()) return;
   const std::string text = lumora::FormatProfilePairCsv(
       {row(), column(), bandWidth(), run_.toStdString()},
@@ -238,8 +243,8 @@ void ProfileWindow::saveProfilesAsCsv() {
 
 void ProfileWindow::confirmSave(const QString& file, const std::string& error) {
   if (!error.empty()) {
-    warner_.warn(this, "保存できませんでした\n" + QString::fromStdString(error));
+    warner_.warn(this, tr("保存できませんでした\n") + QString::fromStdString(error));
     return;
   }
-  statusBar->showMessage(QString("保存しました: %1").arg(file), 5000);
+  statusBar->showMessage(tr("保存しました: %1").arg(file), 5000);
 }

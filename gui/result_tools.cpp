@@ -30,6 +30,7 @@
 #include "picture_box.h"
 #include "picture_marks.h"
 #include "png_file.h"
+#include "program_settings.h"
 #include "result_csv.h"
 #include "run_record_description.h"
 #include "spr_picture.h"
@@ -45,9 +46,10 @@ QString ModeWord(lumora::RunMode mode) {
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 constexpr double PIXELS_PER_CM = 20;
-const char NOTHING_LOADED[] = "計算結果は未読み込み";
+const char NOTHING_LOADED[] = QT_TRANSLATE_NOOP("ResultTools", "計算結果は未読み込み");
 
-const char GUIDE[] =
+const char GUIDE[] = QT_TRANSLATE_NOOP(
+    "ResultTools",
     "<b>五つの手順</b><ol>"
     "<li>① 入射Ｘ線スペクトルを計算して OK します。</li>"
     "<li>入射光子数を選び、② で確定します。</li>"
@@ -61,7 +63,7 @@ const char GUIDE[] =
     "<b>保存</b>: 「ファイル」から表示中の画像を PNG で、三つの画像データを CSV で保存できます。"
     "<br><b>設定</b>: 「全コアで計算」を選ぶと、全コアを使う再現可能な並列乱数で計算します。"
     "「強制検出」は一次線画像を乱数なしで計算し、散乱線画像を強制検出で求めます。"
-    "<br>コマンドラインでは lumiresult で同じ数値を得られます（lumiresult --help）。";
+    "<br>コマンドラインでは lumiresult で同じ数値を得られます（lumiresult --help）。");
 
 QString Number(double value, int digits) {
   return std::isfinite(value) ? QString::number(value, 'f', digits) : QString("—");
@@ -106,11 +108,11 @@ ResultTools::ResultTools(QMainWindow& window, PictureBox& picture1, QPushButton&
   legendText->setObjectName("legendText");
   auto* legendRow = new QHBoxLayout(legend);
   legendRow->setContentsMargins(0, 0, 0, 0);
-  legendWhite = new QLabel("白 0");
+  legendWhite = new QLabel(tr("白 0"));
   legendRow->addWidget(legendWhite);
   legendRow->addWidget(legendRamp);
   legendRow->addWidget(legendText);
-  loaded = new ElidedLabel(NOTHING_LOADED);
+  loaded = new ElidedLabel(tr(NOTHING_LOADED));
   loaded->setObjectName("loaded");
   // Two lines, so that neither the readout nor the permanent notes are cut
   // short and the window keeps its width: the cell under the mouse above, the
@@ -141,26 +143,27 @@ ResultTools::ResultTools(QMainWindow& window, PictureBox& picture1, QPushButton&
 
 void ResultTools::createMenus() {
   QMenuBar* bar = window_.menuBar();
-  QMenu* file = bar->addMenu("ファイル");
+  QMenu* file = bar->addMenu(tr("ファイル"));
   file->setObjectName("fileMenu");
-  QAction* save = file->addAction("画像を保存...", this, &ResultTools::saveImage);
+  QAction* save = file->addAction(tr("画像を保存..."), this, &ResultTools::saveImage);
   QAction* exportData =
-      file->addAction("画像データを書き出す...", this, &ResultTools::exportImageData);
+      file->addAction(tr("画像データを書き出す..."), this, &ResultTools::exportImageData);
   file->addSeparator();
-  file->addAction("終了", &exitButton_, &QPushButton::click);
+  file->addAction(tr("終了"), &exitButton_, &QPushButton::click);
 
-  QMenu* analysis = bar->addMenu("解析");
+  QMenu* analysis = bar->addMenu(tr("解析"));
   analysis->setObjectName("analysisMenu");
-  QAction* profile = analysis->addAction("プロファイル...", this, &ResultTools::openProfileWindow);
-  QAction* spr = analysis->addAction("散乱線／一次線 比の画像", this, &ResultTools::drawSprMap);
+  QAction* profile =
+      analysis->addAction(tr("プロファイル..."), this, &ResultTools::openProfileWindow);
+  QAction* spr = analysis->addAction(tr("散乱線／一次線 比の画像"), this, &ResultTools::drawSprMap);
   resultActions_ = {save, exportData, profile, spr};
 
-  QMenu* settings = bar->addMenu("設定");
+  QMenu* settings = bar->addMenu(tr("設定"));
   settings->setObjectName("settingsMenu");
   auto* modes = new QActionGroup(settings);
-  QAction* standard = settings->addAction("標準（1 スレッド・固定乱数列）");
-  parallelMode_ = settings->addAction("全コアで計算（再現可能な並列乱数）");
-  forcedMode_ = settings->addAction("強制検出（高速・低ノイズ）");
+  QAction* standard = settings->addAction(tr("標準（1 スレッド・固定乱数列）"));
+  parallelMode_ = settings->addAction(tr("全コアで計算（再現可能な並列乱数）"));
+  forcedMode_ = settings->addAction(tr("強制検出（高速・低ノイズ）"));
   for (QAction* mode : {standard, parallelMode_, forcedMode_}) {
     mode->setCheckable(true);
     modes->addAction(mode);
@@ -176,10 +179,29 @@ void ResultTools::createMenus() {
                                                                   : lumora::RunMode::Exact));
   });
 
-  QMenu* help = bar->addMenu("ヘルプ");
+  // Each language is named in its own words, so that either reader finds the
+  // way back; the windows are built once, so the choice counts from the next start.
+  settings->addSeparator();
+  QMenu* language = settings->addMenu("言語 / Language");
+  language->setObjectName("languageMenu");
+  auto* languages = new QActionGroup(language);
+  const QString saved = QSettings().value(LANGUAGE_KEY, "ja").toString();
+  for (auto [code, name] : {std::pair{"ja", "日本語"}, {"en", "English"}}) {
+    QAction* choice = language->addAction(name);
+    choice->setData(code);
+    choice->setCheckable(true);
+    choice->setChecked(saved == code);
+    languages->addAction(choice);
+  }
+  language->addSeparator();
+  language->addAction("再起動後に有効 / takes effect after restart")->setEnabled(false);
+  connect(languages, &QActionGroup::triggered, this,
+          [](QAction* choice) { QSettings().setValue(LANGUAGE_KEY, choice->data()); });
+
+  QMenu* help = bar->addMenu(tr("ヘルプ"));
   help->setObjectName("helpMenu");
-  help->addAction("使い方", this, &ResultTools::showGuide);
-  help->addAction("Lumora について", this, &ResultTools::showAbout);
+  help->addAction(tr("使い方"), this, &ResultTools::showGuide);
+  help->addAction(tr("Lumora について"), this, &ResultTools::showAbout);
 }
 
 QStringList ResultTools::engineArguments() const {
@@ -204,7 +226,7 @@ void ResultTools::resultLoaded(const QString& file) {
           ? QString::fromStdString(lumora::DescribeTubeSettings(checked.fields.spectrum->settings))
           : QString();
   loaded->setText(
-      QString("読み込み: %1（%2 作成）　%3")
+      tr("読み込み: %1（%2 作成）　%3")
           .arg(info.fileName(), info.lastModified().toString("yyyy-MM-dd HH:mm:ss"), run_));
   // The line may be cut short in a narrow window; the tooltip holds it all.
   loaded->setToolTip(info.absoluteFilePath() + "\n" + run_);
@@ -219,7 +241,7 @@ void ResultTools::greyImageDrawn() {
   legendRamp->show();
   legendWhite->show();
   legendText->setText(
-      QString("黒 %1 keV/セル　1 cm = 20 ピクセル").arg(QString::number(module_.ImageMax, 'g', 6)));
+      tr("黒 %1 keV/セル　1 cm = 20 ピクセル").arg(QString::number(module_.ImageMax, 'g', 6)));
   legend->show();
 }
 
@@ -232,7 +254,7 @@ void ResultTools::pictureCleared() {
 void ResultTools::resultWithdrawn() {
   pictureCleared();
   setResultActionsEnabled(false);
-  loaded->setText(NOTHING_LOADED);
+  loaded->setText(tr(NOTHING_LOADED));
   loaded->setToolTip({});
   if (profile_) profile_->close();
 }
@@ -240,24 +262,25 @@ void ResultTools::resultWithdrawn() {
 // An export chosen over the loaded result would destroy what the window shows.
 bool ResultTools::refusedOverLoadedResult(const QString& file) {
   if (!lumora::same_file(file.toStdString(), loadedResult_.toStdString())) return false;
-  warner_.warn(&window_, "保存できませんでした\n" + file + " は読み込んだ計算結果のファイルです");
+  warner_.warn(&window_, tr("保存できませんでした\n%1 は読み込んだ計算結果のファイルです").arg(file));
   return true;
 }
 
 void ResultTools::saveImage() {
-  const QString file = dialogs_->saveFileName(&window_, "画像を保存", "image.png", "PNG (*.png)");
+  const QString file =
+      dialogs_->saveFileName(&window_, tr("画像を保存"), "image.png", "PNG (*.png)");
   if (file.isEmpty() || refusedOverLoadedResult(file)) return;
   QImage picture = picture1_.grab().toImage();
   // The picture names the spectrum it was simulated with, where that is known.
   if (!spectrumConditions_.isEmpty()) picture.setText("Description", spectrumConditions_);
   const std::string error = lumora::WritePngFile(file.toStdString(), picture);
   if (!error.empty())
-    warner_.warn(&window_, "保存できませんでした\n" + QString::fromStdString(error));
+    warner_.warn(&window_, tr("保存できませんでした\n") + QString::fromStdString(error));
 }
 
 // The three files are written together: all of them, or none.
 void ResultTools::exportImageData() {
-  const QString folder = dialogs_->directory(&window_, "画像データを書き出すフォルダ");
+  const QString folder = dialogs_->directory(&window_, tr("画像データを書き出すフォルダ"));
   if (folder.isEmpty()) return;
   std::vector<std::string> texts;
   for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS)
@@ -270,7 +293,7 @@ void ResultTools::exportImageData() {
   }
   const std::string error = lumora::replace_files_whole(files);
   if (!error.empty())
-    warner_.warn(&window_, "書き出せませんでした\n" + QString::fromStdString(error));
+    warner_.warn(&window_, tr("書き出せませんでした\n") + QString::fromStdString(error));
 }
 
 // While the window is shown its point and ROI are marked on the picture.
@@ -293,12 +316,13 @@ void ResultTools::drawSprMap() {
   drawn_ = Drawn::SprMap;
   legendWhite->hide();
   legendRamp->hide();
-  legendText->setText("SPR（周囲 3 × 3 セル）　1 cm = 20 ピクセル");
+  legendText->setText(tr("SPR（周囲 3 × 3 セル）　1 cm = 20 ピクセル"));
   legend->show();
 }
 
 void ResultTools::showGuide() {
-  auto* box = new QMessageBox(QMessageBox::Information, "使い方", GUIDE, QMessageBox::Ok, &window_);
+  auto* box =
+      new QMessageBox(QMessageBox::Information, tr("使い方"), tr(GUIDE), QMessageBox::Ok, &window_);
   box->setObjectName("guideBox");
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
@@ -307,14 +331,13 @@ void ResultTools::showGuide() {
 
 void ResultTools::showAbout() {
   const QString text =
-      QString(
-          "<b>Lumora %1</b><br>診断Ｘ線撮影の物理を学ぶためのモンテカルロ教材です。<br><br>"
-          "データ: 物質の減弱係数・散乱関数の表 (Mus2018.dat, Water.mix, Water.xfs) は"
-          "xraylib から生成したものです。Ｘ線スペクトルは Tucker らの半経験式によります。<br><br>"
-          "ライセンス: 配布物に含まれる LICENSE ファイルを参照してください。")
+      tr("<b>Lumora %1</b><br>診断Ｘ線撮影の物理を学ぶためのモンテカルロ教材です。<br><br>"
+         "データ: 物質の減弱係数・散乱関数の表 (Mus2018.dat, Water.mix, Water.xfs) は"
+         "xraylib から生成したものです。Ｘ線スペクトルは Tucker らの半経験式によります。<br><br>"
+         "ライセンス: 配布物に含まれる LICENSE ファイルを参照してください。")
           .arg(LUMORA_VERSION);
-  auto* box =
-      new QMessageBox(QMessageBox::Information, "Lumora について", text, QMessageBox::Ok, &window_);
+  auto* box = new QMessageBox(QMessageBox::Information, tr("Lumora について"), text,
+                              QMessageBox::Ok, &window_);
   box->setObjectName("aboutBox");
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
@@ -345,8 +368,8 @@ void ResultTools::showReadout(QPoint pixel) {
     return;
   }
   const lumora::ImageTable& images = module_.ImageData;
-  readout->setText(QString("x %1 cm, y %2 cm　セル (%3, %4)　一次線 %5　散乱線 %6　全光子線 %7 keV"
-                           "　SPR(3×3) %8")
+  readout->setText(tr("x %1 cm, y %2 cm　セル (%3, %4)　一次線 %5　散乱線 %6　全光子線 %7 keV"
+                      "　SPR(3×3) %8")
                        .arg(Number(cm.x(), 3), Number(cm.y(), 3))
                        .arg(i)
                        .arg(j)

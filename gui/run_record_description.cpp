@@ -1,5 +1,6 @@
 #include "run_record_description.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <cmath>
@@ -8,18 +9,19 @@
 
 namespace {
 
-const char UNREADABLE[] = "Result.json を読めません（記録が壊れています）";
+const char UNREADABLE[] =
+    QT_TRANSLATE_NOOP("RunRecord", "Result.json を読めません（記録が壊れています）");
 
 // The engine's modes as the 「設定」 menu names them; another mode is shown as written.
 QString ModeText(const std::string& mode) {
   if (const std::optional<lumora::RunMode> known = lumora::run_mode_named(mode)) {
     switch (*known) {
       case lumora::RunMode::Exact:
-        return "標準";
+        return QCoreApplication::translate("RunRecord", "標準");
       case lumora::RunMode::Parallel:
-        return "並列";
+        return QCoreApplication::translate("RunRecord", "並列");
       case lumora::RunMode::Forced:
-        return "強制検出";
+        return QCoreApplication::translate("RunRecord", "強制検出");
     }
   }
   return QString::fromStdString(mode).simplified().left(40);  // one line
@@ -38,27 +40,32 @@ QString NumberText(const std::optional<double>& value) {
 
 QString DescribeRunRecord(const lumora::RunRecordFields& record) {
   QStringList parts;
-  auto add = [&](const char* label, const QString& text) {
+  auto add = [&](const QString& label, const QString& text) {
     if (!text.isEmpty()) parts << QString("%1 %2").arg(label, text);
   };
-  add("モード", ModeText(record.mode));
-  add("スレッド", NumberText(record.threads));
-  add("プロセス", NumberText(record.ranks));
-  if (record.seed) add("シード", QString::number(*record.seed));
+  add(QCoreApplication::translate("RunRecord", "モード"), ModeText(record.mode));
+  add(QCoreApplication::translate("RunRecord", "スレッド"), NumberText(record.threads));
+  add(QCoreApplication::translate("RunRecord", "プロセス"), NumberText(record.ranks));
+  if (record.seed)
+    add(QCoreApplication::translate("RunRecord", "シード"), QString::number(*record.seed));
   QString histories = NumberText(record.simulated_histories);
   // The engine simulates trunc(spectrum x histories) photons in each bin, so
   // the sum falls a little short of the number asked for.
   if (!histories.isEmpty() && record.nominal_histories &&
       *record.nominal_histories != *record.simulated_histories)
-    histories += QString("（指定 %1、ビンごとの端数切り捨てによる差）")
-                     .arg(NumberText(record.nominal_histories));
-  add("ヒストリ", histories);
+    histories +=
+        QCoreApplication::translate("RunRecord", "（指定 %1、ビンごとの端数切り捨てによる差）")
+            .arg(NumberText(record.nominal_histories));
+  add(QCoreApplication::translate("RunRecord", "ヒストリ"), histories);
   if (record.spectrum)
-    add("スペクトル",
+    add(QCoreApplication::translate("RunRecord", "スペクトル"),
         QString::fromStdString(lumora::DescribeTubeSettings(record.spectrum->settings)));
-  add("版", QString::fromStdString(record.version).simplified().left(40));
-  if (parts.isEmpty()) return "Result.json に実行条件がありません";
-  return "実行条件: " + parts.join("、");
+  add(QCoreApplication::translate("RunRecord", "版"),
+      QString::fromStdString(record.version).simplified().left(40));
+  if (parts.isEmpty())
+    return QCoreApplication::translate("RunRecord", "Result.json に実行条件がありません");
+  return QCoreApplication::translate("RunRecord", "実行条件: ") +
+         parts.join(QCoreApplication::translate("RunRecord", "、"));
 }
 
 QString DescribeRunRecord(const QByteArray& json) {
@@ -76,13 +83,16 @@ QString DescribeRunRecordFor(const lumora::CheckedRunRecord& record) {
     case lumora::RunRecordMatch::Matches:
       return DescribeRunRecord(record.fields);
     case lumora::RunRecordMatch::Absent:
-      return "Result.json なし（実行条件の記録なし）";
+      return QCoreApplication::translate("RunRecord", "Result.json なし（実行条件の記録なし）");
     case lumora::RunRecordMatch::Unreadable:
-      return UNREADABLE;
+      return QCoreApplication::translate("RunRecord", UNREADABLE);
     case lumora::RunRecordMatch::NoDigest:
-      return "Result.json に Result.dat の SHA-256 がありません（古い記録のため無視しました）";
+      return QCoreApplication::translate(
+          "RunRecord",
+          "Result.json に Result.dat の SHA-256 がありません（古い記録のため無視しました）");
     case lumora::RunRecordMatch::OtherResult:
-      return "Result.json は別の Result.dat の記録です（無視しました）";
+      return QCoreApplication::translate(
+          "RunRecord", "Result.json は別の Result.dat の記録です（無視しました）");
   }
-  return UNREADABLE;
+  return QCoreApplication::translate("RunRecord", UNREADABLE);
 }

@@ -1,5 +1,6 @@
 #include "source_listing.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -11,17 +12,22 @@ QString ListingEntry(int lineNumber, const QString& line) {
 
 QString ReadSourceListing(const QString& file, QStringList& entries) {
   QFile in(file);
-  if (!in.exists()) return file + QStringLiteral(" が見つかりません。");
-  if (!in.open(QIODevice::ReadOnly)) return file + QStringLiteral(" を開けません。");
+  if (!in.exists())
+    return QCoreApplication::translate("SourceListing", "%1 が見つかりません。").arg(file);
+  if (!in.open(QIODevice::ReadOnly))
+    return QCoreApplication::translate("SourceListing", "%1 を開けません。").arg(file);
   const QByteArray bytes = in.readAll();
-  if (in.error() != QFileDevice::NoError) return file + QStringLiteral(" を読めません。");
+  if (in.error() != QFileDevice::NoError)
+    return QCoreApplication::translate("SourceListing", "%1 を読めません。").arg(file);
 
   // "windows-31j" is cp932 with its vendor extensions (circled digits, NEC
   // and IBM rows); the decoder comes from ICU. Neither CR nor LF occurs inside
   // a cp932 double-byte character, so splitting the decoded text is safe.
   QStringDecoder decode("windows-31j");
   if (!decode.isValid())
-    return file + QStringLiteral(" を読めません（cp932 の文字コード変換がありません）。");
+    return QCoreApplication::translate("SourceListing",
+                                       "%1 を読めません（cp932 の文字コード変換がありません）。")
+        .arg(file);
   QString text = decode(bytes);
   if (text.endsWith(QLatin1Char('\n'))) text.chop(1);
 

@@ -1,5 +1,7 @@
 #include "spectrum_inputs.h"
 
+#include <QtGlobal>
+
 #include "read_leading_number.h"
 
 namespace lumora {
@@ -14,21 +16,21 @@ SpectrumInputWarning WarningFor(SpectrumRefusal refusal) {
   // The first and last character of the first three warnings is the ideographic space.
   switch (refusal) {
     case SpectrumRefusal::TubeVoltageOutOfRange:
-      return {"　管電圧を再入力　", "100"};
+      return {QT_TRANSLATE_NOOP("SpectrumInputs", "　管電圧を再入力　"), "100"};
     case SpectrumRefusal::TargetAngleTooSmall:
-      return {"　ターゲット角度を再入力　", "12"};
+      return {QT_TRANSLATE_NOOP("SpectrumInputs", "　ターゲット角度を再入力　"), "12"};
     case SpectrumRefusal::InherentFilterNotPositive:
-      return {"　固有ろ過を再入力　", "2.5"};
+      return {QT_TRANSLATE_NOOP("SpectrumInputs", "　固有ろ過を再入力　"), "2.5"};
     case SpectrumRefusal::InherentFilterTooThin:
-      return {"最小固有濾過は Al 1.0 mm です", "1"};
+      return {QT_TRANSLATE_NOOP("SpectrumInputs", "最小固有濾過は Al 1.0 mm です"), "1"};
     case SpectrumRefusal::NegativeFilter:
-      return {"付加フィルタの厚さは 0 mm 以上にして下さい"};
+      return {QT_TRANSLATE_NOOP("SpectrumInputs", "付加フィルタの厚さは 0 mm 以上にして下さい")};
     case SpectrumRefusal::TargetAngleTooLarge:
-      return {"ターゲット角度は 90 度未満にして下さい"};
+      return {QT_TRANSLATE_NOOP("SpectrumInputs", "ターゲット角度は 90 度未満にして下さい")};
     case SpectrumRefusal::NothingTransmitted:
-      return {"フィルタが厚すぎてＸ線が透過しません"};
+      return {QT_TRANSLATE_NOOP("SpectrumInputs", "フィルタが厚すぎてＸ線が透過しません")};
     case SpectrumRefusal::NotFinite:
-      return {"この照射条件ではスペクトルを計算できません"};
+      return {QT_TRANSLATE_NOOP("SpectrumInputs", "この照射条件ではスペクトルを計算できません")};
     case SpectrumRefusal::None:
       break;
   }

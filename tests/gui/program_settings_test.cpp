@@ -46,4 +46,29 @@ TEST(ProgramSettings, TheEarlierNameIsWhereQtKeptSettingsWithoutAnOrganisation) 
           .fileName());
 }
 
+TEST(ProgramSettings, LanguageComesFromTheOptionThenTheEnvironmentThenTheSavedChoice) {
+  const struct {
+    QStringList arguments;
+    QString environment, saved, language, error;
+  } cases[] = {
+      {{"Lumisim-1"}, "", "", "ja", ""},  // Japanese whatever the locale
+      {{"Lumisim-1"}, "", "en", "en", ""},
+      {{"Lumisim-1"}, "", "fr", "ja", ""},  // a stray saved value is ignored
+      {{"Lumisim-1"}, "en", "ja", "en", ""},
+      {{"Lumisim-1", "--lang", "ja"}, "en", "en", "ja", ""},
+      {{"Lumisim-1", "--lang=en"}, "ja", "ja", "en", ""},
+      {{"Lumisim-1", "--lang", "de"}, "", "", "", "--lang needs en or ja, not 'de'"},
+      {{"Lumisim-1", "--lang"}, "en", "", "", "--lang needs en or ja, not ''"},
+      {{"Lumisim-1"}, "EN", "", "", "LUMORA_LANG needs en or ja, not 'EN'"},
+      {{"--lang"}, "", "", "ja", ""},  // the program's own name is no option
+  };
+  for (const auto& c : cases) {
+    const LanguageChoice choice = ChooseLanguage(c.arguments, c.environment, c.saved);
+    const std::string what =
+        (c.arguments.join(' ') + " / " + c.environment + " / " + c.saved).toStdString();
+    EXPECT_EQ(choice.language, c.language) << what;
+    EXPECT_EQ(choice.error, c.error) << what;
+  }
+}
+
 }  // namespace

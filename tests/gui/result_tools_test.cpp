@@ -22,6 +22,7 @@
 #include "formats/spectrum_record.h"
 #include "image_statistics.h"
 #include "picture_maps.h"
+#include "program_settings.h"
 #include "result_csv.h"
 #include "result_fixture.h"
 #include "window_fixture.h"
@@ -151,6 +152,28 @@ TEST_F(ResultToolsTest, EngineModeIsRememberedAndPassedToTheEngine) {
   ASSERT_TRUE(launch.error.isEmpty()) << launch.error.toStdString();
   EXPECT_EQ(launch.arguments.mid(launch.arguments.size() - 3),
             QStringList({QDir::current().filePath("Lumicore-1"), "--threads", "auto"}));
+}
+
+TEST_F(ResultToolsTest, LanguageMenuKeepsTheChoiceForTheNextStart) {
+  auto* menu = form1->findChild<QMenu*>("languageMenu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title(), "言語 / Language");
+  QStringList entries;
+  for (QAction* a : menu->actions())
+    entries << (a->isSeparator() ? QString("-") : a->text() + (a->isChecked() ? "*" : ""));
+  EXPECT_EQ(entries, QStringList({"日本語*", "English", "-",
+                                  "再起動後に有効 / takes effect after restart"}));
+  EXPECT_FALSE(menu->actions().last()->isEnabled());
+
+  menu->actions()[1]->trigger();
+  EXPECT_EQ(QSettings().value(LANGUAGE_KEY).toString(), "en");
+  EXPECT_EQ(on1("Command4")->text(), "入射Ｘ線スペクトルの計算") << "only from the next start";
+  form1.reset();
+  form1 = std::make_unique<Form1>(module, warner);
+  menu = form1->findChild<QMenu*>("languageMenu");
+  EXPECT_TRUE(menu->actions()[1]->isChecked());
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(QSettings().value(LANGUAGE_KEY).toString(), "ja");
 }
 
 TEST_F(ResultToolsTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded) {
