@@ -262,7 +262,8 @@ void ResultTools::resultWithdrawn() {
 // An export chosen over the loaded result would destroy what the window shows.
 bool ResultTools::refusedOverLoadedResult(const QString& file) {
   if (!lumora::same_file(file.toStdString(), loadedResult_.toStdString())) return false;
-  warner_.warn(&window_, tr("保存できませんでした\n%1 は読み込んだ計算結果のファイルです").arg(file));
+  warner_.warn(&window_,
+               tr("保存できませんでした\n%1 は読み込んだ計算結果のファイルです").arg(file));
   return true;
 }
 
