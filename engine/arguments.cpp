@@ -87,6 +87,15 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
             "--estimator takes analog or forced, not '" + std::string(value.value_or("")) + "'";
         return parsed;
       }
+    } else if (arg == "--lang" || arg.starts_with("--lang=")) {
+      const std::optional<std::string_view> value = option_value(args, i, "--lang");
+      if (value != "ja" && value != "en") {
+        parsed.error = "--lang takes ja or en, not '" + std::string(value.value_or("")) + "'";
+        return parsed;
+      }
+      parsed.options.language =
+          value == "en" ? ConsoleLanguage::English : ConsoleLanguage::Japanese;
+      parsed.options.language_given = true;
     } else {
       parsed.error = "unknown argument '" + std::string(arg) + "'";
       return parsed;

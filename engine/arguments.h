@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console.h"
 #include "formats/run_mode.h"
 
 namespace lumora {
@@ -16,10 +17,12 @@ struct EngineOptions {
   RunMode mode = RunMode::Exact;
   int threads = 1;         // workers per process (the exact engine has one)
   std::uint64_t seed = 1;  // key of the parallel modes' random streams
+  ConsoleLanguage language = ConsoleLanguage::Japanese;
+  bool language_given = false;  // --lang, even --lang ja, is an option
 
   bool parallel() const { return mode != RunMode::Exact; }
   // A run started with options also writes Result.json.
-  bool any() const { return batch || parallel(); }
+  bool any() const { return batch || parallel() || language_given; }
 };
 
 constexpr int MAX_THREADS = 256;
@@ -43,6 +46,7 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
 // Shown on standard output for --help, and on standard error after a bad argument.
 constexpr std::string_view ENGINE_USAGE =
     "Usage: Lumicore-1 [--batch] [--threads N|auto [--seed S]] [--estimator analog|forced]\n"
+    "                  [--lang ja|en]\n"
     "\n"
     "Simulates the exit-plane images of the water phantom from Water.mix, Water.xfs,\n"
     "P_Spectrum.dat and history.dat in the working directory and writes Result.dat.\n"
@@ -68,6 +72,8 @@ constexpr std::string_view ENGINE_USAGE =
     "                  detection); image 3 is their sum. Same expectation as analog.\n"
     "  --estimator analog\n"
     "                  every photon scored where it crosses the exit face (default)\n"
+    "  --lang en       the console dialogue in English (--lang ja: in Japanese, as\n"
+    "                  without options); an option like the others\n"
     "  --help          show this text and exit\n"
     "\n"
     "With any option the run also writes Result.json after Result.dat: the version,\n"

@@ -26,17 +26,18 @@ std::string clock_line(const char* label, ClockTime t) {
 
 }  // namespace
 
-std::string start_line(ClockTime start) {
-  return clock_line(" 開始時刻", start);
+std::string start_line(ClockTime start, ConsoleLanguage language) {
+  return clock_line(language == ConsoleLanguage::English ? " Start time" : " 開始時刻", start);
 }
 
-std::string end_line(ClockTime end) {
-  return clock_line(" 終了時間", end);
+std::string end_line(ClockTime end, ConsoleLanguage language) {
+  return clock_line(language == ConsoleLanguage::English ? " End time  " : " 終了時間", end);
 }
 
-std::string progress_line(int bin, int last_bin) {
+std::string progress_line(int bin, int last_bin, ConsoleLanguage language) {
   char text[64];
-  std::snprintf(text, sizeof text, " * %3d / %3d  を処理中", bin, last_bin);
+  std::snprintf(text, sizeof text, " * %3d / %3d  %s", bin, last_bin,
+                language == ConsoleLanguage::English ? "in progress" : "を処理中");
   return text;
 }
 

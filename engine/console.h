@@ -46,13 +46,40 @@ constexpr std::array<std::string_view, 2> CLOSING_LINES = {
 
 constexpr std::string_view STOP_LINE = "Stop - Program terminated.";
 
+// The language of the dialogue: Japanese as above, or English (`--lang en`),
+// whose lines stand in the same order and places.
+enum class ConsoleLanguage { Japanese, English };
+
+constexpr std::array<std::string_view, 13> ENGLISH_BANNER_LINES = {
+    BLANK_LINE,
+    "      ******    Monte Carlo simulation    ******",
+    BLANK_LINE,
+    "      An X-ray beam enters the centre of a",
+    "      30 x 30 x 20 cm water phantom (FSD = 80 cm,",
+    "      field 20 x 20 cm). The program computes the",
+    "      two-dimensional distribution (subject contrast)",
+    "      of the intensity (photons x photon energy) of the",
+    "      primary and scattered photons leaving the far side.",
+    "            Do not use this window until",
+    "            the simulation has finished.",
+    BLANK_LINE,
+    "        ---  Press Enter to start  ---",
+};
+
+constexpr std::array<std::string_view, 2> ENGLISH_CLOSING_LINES = {
+    "  ---   The simulation has finished   ---",
+    "  ---          Press Enter            ---",
+};
+
 // " 開始時刻 =" and " 終了時間 =" followed by hour, minute and second, each
 // right-aligned in two places: " 開始時刻 = 9: 5:30".
-std::string start_line(ClockTime start);
-std::string end_line(ClockTime end);
+// In English " Start time =" and " End time   =".
+std::string start_line(ClockTime start, ConsoleLanguage language = ConsoleLanguage::Japanese);
+std::string end_line(ClockTime end, ConsoleLanguage language = ConsoleLanguage::Japanese);
 
-// " * " bin (3) " / " last_bin (3) "  を処理中".
-std::string progress_line(int bin, int last_bin);
+// " * " bin (3) " / " last_bin (3) "  を処理中" (in English "  in progress").
+std::string progress_line(int bin, int last_bin,
+                          ConsoleLanguage language = ConsoleLanguage::Japanese);
 
 // Hour, minute and second of the local wall clock.
 ClockTime read_local_clock();

@@ -112,7 +112,9 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
     }
   }
 
-  show_dialogue(BANNER_LINES);
+  const ConsoleLanguage language = options.language;
+  const bool english = language == ConsoleLanguage::English;
+  show_dialogue(english ? std::span<const std::string_view>(ENGLISH_BANNER_LINES) : BANNER_LINES);
   flush();
   if (!options.batch && lead) wait_for_enter(console.in);
   wait_for_all(cluster);
@@ -123,17 +125,17 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   show(BLANK_LINE);
   show(TITLE_LINE);
   const ClockTime start = console.clock();
-  show(start_line(start));
+  show(start_line(start, language));
   auto show_progress = [&](const BinWork& b) {
-    show(progress_line(b.bin, spectrum.last_bin));
+    show(progress_line(b.bin, spectrum.last_bin, language));
     flush();
   };
   const std::optional<ScoredImages> images = run_scored(
       tables, bins, options, cluster, lead ? show_progress : std::function<void(const BinWork&)>());
   if (!lead) return;
   show(BLANK_LINE);
-  show(start_line(start));
-  show(end_line(console.clock()));
+  show(start_line(start, language));
+  show(end_line(console.clock(), language));
   show(BLANK_LINE);
   flush();
 
@@ -169,7 +171,7 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   }
 
   show(BLANK_LINE);
-  show_dialogue(CLOSING_LINES);
+  show_dialogue(english ? std::span<const std::string_view>(ENGLISH_CLOSING_LINES) : CLOSING_LINES);
   flush();
   if (!options.batch) wait_for_enter(console.in);
   show(STOP_LINE);

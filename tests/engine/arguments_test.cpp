@@ -50,6 +50,22 @@ TEST(Arguments, ValidCommandLines) {
   }
 }
 
+TEST(Arguments, LangChoosesTheDialogueLanguageAndIsAnOption) {
+  EXPECT_FALSE(parse_engine_arguments({}, 8).options.any());
+  EXPECT_EQ(parse_engine_arguments({}, 8).options.language, ConsoleLanguage::Japanese);
+  for (const auto& [args, language] :
+       {std::pair<std::vector<std::string_view>, ConsoleLanguage>{{"--lang", "en"},
+                                                                  ConsoleLanguage::English},
+        {{"--lang=ja"}, ConsoleLanguage::Japanese},
+        {{"--lang", "en", "--lang", "ja"}, ConsoleLanguage::Japanese}}) {
+    const ParsedArguments p = parse_engine_arguments(args, 8);
+    EXPECT_EQ(p.error, "") << args[0];
+    EXPECT_EQ(p.options.language, language) << args.size();
+    EXPECT_TRUE(p.options.any()) << "writes Result.json like any option";
+    EXPECT_FALSE(p.options.parallel());
+  }
+}
+
 TEST(Arguments, AutoFollowsTheHardwareWithinBounds) {
   EXPECT_EQ(parse_engine_arguments({"--threads", "auto"}, 0).options.threads, 1);
   EXPECT_EQ(parse_engine_arguments({"--threads", "auto"}, 1).options.threads, 1);
@@ -80,6 +96,9 @@ TEST(Arguments, BadCommandLinesNameTheProblem) {
        "--seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
       {{"--estimator"}, "--estimator takes analog or forced, not ''"},
       {{"--estimator", "Forced"}, "--estimator takes analog or forced, not 'Forced'"},
+      {{"--lang"}, "--lang takes ja or en, not ''"},
+      {{"--lang", "EN"}, "--lang takes ja or en, not 'EN'"},
+      {{"--lang=fr"}, "--lang takes ja or en, not 'fr'"},
       {{"--threads", "2", "--seed="},
        "--seed takes a whole number from 0 to 18446744073709551615, not ''"},
   };

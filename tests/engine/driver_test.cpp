@@ -147,6 +147,48 @@ TEST(Dialogue, TwoRunsWriteIdenticalResults) {
   EXPECT_EQ(first.size(), 675912u);
 }
 
+// --lang en: the same dialogue line by line in English, the same exact engine.
+TEST(Dialogue, LangEnglishGivesTheDialogueInEnglishAndTheSameResult) {
+  const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+03");
+  ASSERT_EQ(run_engine_in(dir, "").status, 0);
+  const std::string japanese = ReadText(dir / "Result.dat");
+  const EngineRun run = run_engine_in(dir, "", "--lang en");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(mask_clock(run.out),
+            " \n"
+            "      ******    Monte Carlo simulation    ******\n"
+            " \n"
+            "      An X-ray beam enters the centre of a\n"
+            "      30 x 30 x 20 cm water phantom (FSD = 80 cm,\n"
+            "      field 20 x 20 cm). The program computes the\n"
+            "      two-dimensional distribution (subject contrast)\n"
+            "      of the intensity (photons x photon energy) of the\n"
+            "      primary and scattered photons leaving the far side.\n"
+            "            Do not use this window until\n"
+            "            the simulation has finished.\n"
+            " \n"
+            "        ---  Press Enter to start  ---\n"
+            " \n"
+            " <<< Monte Carlo Simulation >>>\n"
+            " Start time =hh:mm:ss\n"
+            " *   4 / 120  in progress\n"
+            " * 120 / 120  in progress\n"
+            " \n"
+            " Start time =hh:mm:ss\n"
+            " End time   =hh:mm:ss\n"
+            " \n"
+            " \n"
+            "  ---   The simulation has finished   ---\n"
+            "  ---          Press Enter            ---\n"
+            "Stop - Program terminated.\n");
+  EXPECT_EQ(ReadText(dir / "Result.dat"), japanese);
+  EXPECT_TRUE(fs::exists(dir / "Result.json"));
+  const EngineRun batch = run_engine_in(dir, "", "--batch --lang=en");
+  EXPECT_EQ(batch.out.find("Press Enter"), std::string::npos);
+  EXPECT_NE(batch.out.find("The simulation has finished"), std::string::npos);
+}
+
 ClockTime fixed_clock() {
   return {9, 5, 3};
 }
