@@ -1,5 +1,6 @@
 // Screenshots of the two windows of Lumisim-1 as the X server shows them.
-// Usage: window_screenshots <working directory with Mus2018.dat> <output directory>
+// Usage: window_screenshots <working directory with Mus2018.dat> <output directory> [en]
+// With "en" the windows are in English and only form1_en.png and form5_en.png are taken.
 // Run it under a virtual X display (tools/window_screenshots.sh does): it shows
 // the main window, then opens Form5 and computes a spectrum from
 // the default conditions, and grabs each window from the screen into
@@ -25,6 +26,7 @@
 #include "module1.h"
 #include "program_settings.h"
 #include "result_tools.h"
+#include "translations.h"
 #include "warnings.h"
 
 namespace {
@@ -49,10 +51,12 @@ bool Grab(QWidget* window, const QString& file) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <working directory> <output directory>\n", argv[0]);
+  const bool english = argc == 4 && QString(argv[3]) == "en";
+  if (argc != 3 && !english) {
+    std::fprintf(stderr, "usage: %s <working directory> <output directory> [en]\n", argv[0]);
     return 2;
   }
+  if (english && !InstallTranslations(app, "en").isEmpty()) return 1;
   QApplication::setOrganizationName(ORGANISATION_NAME);
   QApplication::setApplicationName(APPLICATION_NAME);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
@@ -68,7 +72,8 @@ int main(int argc, char** argv) {
   form1.move(0, 0);
   form1.show();
   Settle();
-  if (!Grab(&form1, output.filePath("form1.png"))) return 1;
+  const QString suffix = english ? "_en.png" : ".png";
+  if (!Grab(&form1, output.filePath("form1" + suffix))) return 1;
 
   form1.findChild<QPushButton*>("Command4")->click();
   Form5* form5 = form1.spectrumWindow();
@@ -76,9 +81,9 @@ int main(int argc, char** argv) {
   form5->move(0, 0);
   form5->findChild<QPushButton*>("Command1")->click();
   Settle();
-  if (!Grab(form5, output.filePath("form5.png"))) return 1;
+  if (!Grab(form5, output.filePath("form5" + suffix))) return 1;
   form5->close();
-  if (!QFile::exists("Result.dat")) return 0;
+  if (english || !QFile::exists("Result.dat")) return 0;
 
   form1.findChild<QPushButton*>("Command7")->setEnabled(true);
   form1.findChild<QPushButton*>("Command7")->click();

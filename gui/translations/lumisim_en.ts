@@ -95,15 +95,15 @@
     </message>
     <message>
         <source>30cm × 30cm × 20cm の水ファントムにFSD=80cm, 照射野 20cm ×20cm でＸ線束が入射した時、反対側に射出する一次線・散乱線（光子数×光子ネルギー）の２次元分布 （被写体コントラスト）を計算し、画像表示します。</source>
-        <translation>An X-ray beam (FSD = 80 cm, field 20 cm × 20 cm) enters a 30 cm × 30 cm × 20 cm water phantom. The program computes and displays the two-dimensional distribution (subject contrast) of the primary and scattered radiation (number of photons × photon energy) leaving the opposite side.</translation>
+        <translation>A 20 cm × 20 cm X-ray beam (FSD = 80 cm) enters a 30 × 30 × 20 cm water phantom. The program computes and shows the 2-D distribution (subject contrast) of the primary and scattered radiation (photons × energy) leaving the far side.</translation>
     </message>
     <message>
         <source>入射Ｘ線スペクトルの計算</source>
-        <translation>Compute the incident X-ray spectrum</translation>
+        <translation>Compute incident spectrum</translation>
     </message>
     <message>
         <source>入射光子数（ヒストリ）＝</source>
-        <translation>Incident photons (histories) =</translation>
+        <translation>Photons (histories) =</translation>
     </message>
     <message>
         <source>上記条件で OK</source>
@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>固有ろ過（Al当量）</source>
-        <translation>Inherent filtration (Al eq.)</translation>
+        <translation>Inherent filtration</translation>
     </message>
     <message>
         <source>(最小1mm)</source>

@@ -143,7 +143,7 @@ TEST_F(EnglishWindowsTest, EveryWindowMenuStatusAndWarningIsInEnglish) {
 
   const QStringList texts = AllShownTexts() << spectrumTexts;
   EXPECT_GE(warner.texts.size(), 3);
-  for (const char* expected : {"Compute the incident X-ray spectrum", "Beam quality",
+  for (const char* expected : {"Compute incident spectrum", "Beam quality",
                                "Scatter-to-primary ratio map", "Horizontal profile"})
     EXPECT_TRUE(texts.filter(expected).size() > 0) << expected;
   EXPECT_EQ(texts.filter(JAPANESE), QStringList());
