@@ -12,6 +12,7 @@
 #include "lumora_version.h"
 #include "module1.h"
 #include "program_settings.h"
+#include "result_tools.h"
 #include "shipped_data.h"
 #include "translations.h"
 #include "warnings.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
 
   Module1 module;
   Form1 form1(module, warner);
+  form1.tools()->setEnglishEngine(language.language == "en");
   if (work.per_user)
     form1.setWindowTitle(form1.windowTitle() + " — " +
                          QString::fromStdString(work.directory.string()));

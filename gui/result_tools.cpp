@@ -205,10 +205,12 @@ void ResultTools::createMenus() {
 }
 
 QStringList ResultTools::engineArguments() const {
-  if (forcedMode_->isChecked())
-    return {"--threads", "auto", "--seed", "1", "--estimator", "forced"};
-  if (!parallelMode_->isChecked()) return {};
-  return {"--threads", "auto", "--seed", "1"};
+  if (!forcedMode_->isChecked() && !parallelMode_->isChecked()) return {};
+  QStringList arguments = {"--threads", "auto", "--seed", "1"};
+  if (forcedMode_->isChecked()) arguments += {"--estimator", "forced"};
+  // The modes that take options anyway also take the windows' language.
+  if (englishEngine_) arguments += {"--lang", "en"};
+  return arguments;
 }
 
 void ResultTools::setResultActionsEnabled(bool enabled) {

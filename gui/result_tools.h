@@ -35,8 +35,10 @@ class ResultTools : public QObject {
 
   // The options the engine is started with in the chosen mode: none in the
   // standard mode, the reproducible parallel mode over all cores otherwise, with
-  // the forced-detection estimator in the forced mode.
+  // the forced-detection estimator in the forced mode; those two also with
+  // --lang en when the windows are in English (setEnglishEngine).
   QStringList engineArguments() const;
+  void setEnglishEngine(bool english) { englishEngine_ = english; }
 
   // Form1 reports its steps: a result was loaded from `file` (the result
   // actions become available), the grey image was drawn, the picture cleared,
@@ -82,6 +84,7 @@ class ResultTools : public QObject {
   QList<QAction*> resultActions_;
   QAction* parallelMode_ = nullptr;
   QAction* forcedMode_ = nullptr;
+  bool englishEngine_ = false;
   QString loadedResult_;  // the result file the images were read from
   QPointer<ProfileWindow> profile_;
   Drawn drawn_ = Drawn::Nothing;

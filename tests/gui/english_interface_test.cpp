@@ -149,4 +149,16 @@ TEST_F(EnglishWindowsTest, EveryWindowMenuStatusAndWarningIsInEnglish) {
   EXPECT_EQ(texts.filter(JAPANESE), QStringList());
 }
 
+TEST_F(EnglishWindowsTest, TheEngineGetsTheLanguageOnlyInTheModesWithOptions) {
+  form1->tools()->setEnglishEngine(true);  // as the program does with English chosen
+  EXPECT_EQ(form1->tools()->engineArguments(), QStringList()) << "standard: no options at all";
+  form1->findChild<QMenu*>("settingsMenu")->actions()[1]->trigger();  // all cores
+  EXPECT_EQ(form1->tools()->engineArguments(),
+            QStringList({"--threads", "auto", "--seed", "1", "--lang", "en"}));
+  form1->findChild<QMenu*>("settingsMenu")->actions()[2]->trigger();  // forced detection
+  EXPECT_EQ(
+      form1->tools()->engineArguments(),
+      QStringList({"--threads", "auto", "--seed", "1", "--estimator", "forced", "--lang", "en"}));
+}
+
 }  // namespace
