@@ -37,7 +37,7 @@ std::string read_spectrum_record(const std::filesystem::path& directory,
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return {};
   try {
-    SpectrumRecord record = ReadSpectrumRecord(file);
+    SpectrumRecord record = lumora::read_spectrum_record(file);
     const auto read = std::ranges::find(inputs, std::string("P_Spectrum.dat"), &InputDigest::file);
     if (read == inputs.end() || read->sha256 != record.spectrum_sha256)
       return "P_Spectrum.json describes another P_Spectrum.dat";

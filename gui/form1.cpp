@@ -250,11 +250,11 @@ void Form1::confirmHistories() {
   const double histories = lumora::ReadLeadingNumber(text);
   // A number too large for the engine is as unusable as none at all, and so
   // is one followed by other text: "1,000,000" would run a single history.
-  if (!lumora::IsWholeNumber(text) || !lumora::IsRunnableHistories(histories)) {
+  if (!lumora::IsWholeNumber(text) || !lumora::is_runnable_histories(histories)) {
     warner_.warn(this, tr(NUMBER_WARNING));
     return;
   }
-  if (!lumora::WriteHistoryFile(HISTORY_FILE, histories).empty()) {
+  if (!lumora::write_history_file(HISTORY_FILE, histories).empty()) {
     warner_.warn(this, tr(SPECTRUM_WARNING));
     return;
   }
@@ -303,7 +303,7 @@ void Form1::loadResult() {
       !warner_.ask(this, tr(STALE_RESULT_QUESTION)))
     return;
   const std::string error =
-      lumora::LoadResultFile(RESULT_FILE, module_.ImageData, module_.ImageMax);
+      lumora::read_result_file(RESULT_FILE, module_.ImageData, module_.ImageMax);
   if (!error.empty()) {
     warner_.warn(this, QString::fromStdString(error));
     return;

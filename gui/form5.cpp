@@ -249,7 +249,7 @@ void Form5::exportCsv() {
   const QString file = chooseFile(tr("スペクトルを書き出す"), "spectrum.csv", "CSV (*.csv)");
   if (file.isEmpty()) return;
   const std::string error =
-      lumora::WriteSpectrumCsv(QFile::encodeName(file).toStdString(), module_.Tables.Spectrum);
+      lumora::write_spectrum_csv(QFile::encodeName(file).toStdString(), module_.Tables.Spectrum);
   if (!error.empty()) {
     warner_.warn(this,
                  tr("ファイル %1 を書き込めません\n%2").arg(file, QString::fromStdString(error)));
@@ -282,7 +282,7 @@ void Form5::clearChart() {
 }
 
 void Form5::acceptSpectrum() {
-  const std::string error = lumora::WriteSpectrumFile(SPECTRUM_FILE, module_.Tables.Spectrum);
+  const std::string error = lumora::write_spectrum_file(SPECTRUM_FILE, module_.Tables.Spectrum);
   if (!error.empty()) {
     warner_.warn(this, tr("スペクトルファイル %1 を書き込めません\n%2")
                            .arg(SPECTRUM_FILE, QString::fromStdString(error)));
@@ -290,8 +290,8 @@ void Form5::acceptSpectrum() {
   }
   // The record is an addition for later readers; the spectrum stands without it.
   const std::string recordError =
-      lumora::WriteSpectrumRecord(SPECTRUM_RECORD_FILE, SPECTRUM_FILE, module_.SpectrumSettings,
-                                  haveQuality_ ? std::optional(quality_) : std::nullopt);
+      lumora::write_spectrum_record(SPECTRUM_RECORD_FILE, SPECTRUM_FILE, module_.SpectrumSettings,
+                                    haveQuality_ ? std::optional(quality_) : std::nullopt);
   if (!recordError.empty()) {
     DeleteIgnoringErrors(SPECTRUM_RECORD_FILE);
     warner_.warn(this, tr("ファイル %1 を書き込めません\n%2")

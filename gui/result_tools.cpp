@@ -223,10 +223,10 @@ void ResultTools::resultLoaded(const QString& file) {
   const QFileInfo info(file);
   const lumora::CheckedRunRecord checked = ReadRunRecordFor(info.absoluteFilePath());
   run_ = DescribeRunRecordFor(checked);
-  spectrumConditions_ =
-      checked.match == lumora::RunRecordMatch::Matches && checked.fields.spectrum
-          ? QString::fromStdString(lumora::DescribeTubeSettings(checked.fields.spectrum->settings))
-          : QString();
+  spectrumConditions_ = checked.match == lumora::RunRecordMatch::Matches && checked.fields.spectrum
+                            ? QString::fromStdString(
+                                  lumora::describe_tube_settings(checked.fields.spectrum->settings))
+                            : QString();
   loaded->setText(
       tr("読み込み: %1（%2 作成）　%3")
           .arg(info.fileName(), info.lastModified().toString("yyyy-MM-dd HH:mm:ss"), run_));

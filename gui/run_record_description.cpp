@@ -59,7 +59,7 @@ QString DescribeRunRecord(const lumora::RunRecordFields& record) {
   add(QCoreApplication::translate("RunRecord", "ヒストリ"), histories);
   if (record.spectrum)
     add(QCoreApplication::translate("RunRecord", "スペクトル"),
-        QString::fromStdString(lumora::DescribeTubeSettings(record.spectrum->settings)));
+        QString::fromStdString(lumora::describe_tube_settings(record.spectrum->settings)));
   add(QCoreApplication::translate("RunRecord", "版"),
       QString::fromStdString(record.version).simplified().left(40));
   if (parts.isEmpty())
@@ -70,12 +70,12 @@ QString DescribeRunRecord(const lumora::RunRecordFields& record) {
 
 QString DescribeRunRecord(const QByteArray& json) {
   const std::optional<lumora::RunRecordFields> record =
-      lumora::ParseRunRecord(std::string_view(json.constData(), json.size()));
+      lumora::parse_run_record(std::string_view(json.constData(), json.size()));
   return record ? DescribeRunRecord(*record) : UNREADABLE;
 }
 
 lumora::CheckedRunRecord ReadRunRecordFor(const QString& resultFile) {
-  return lumora::ReadRunRecordFor(QFile::encodeName(resultFile).toStdString());
+  return lumora::read_run_record_for(QFile::encodeName(resultFile).toStdString());
 }
 
 QString DescribeRunRecordFor(const lumora::CheckedRunRecord& record) {

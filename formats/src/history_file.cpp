@@ -5,16 +5,16 @@
 
 namespace lumora {
 
-std::string FormatHistories(double histories) {
+std::string format_histories(double histories) {
   return format_scientific(histories, 3, MantissaStyle::DigitPoint);
 }
 
-bool IsRunnableHistories(double histories) {
+bool is_runnable_histories(double histories) {
   return histories > 0 && histories < 0x1p63;
 }
 
-std::string WriteHistoryFile(const std::filesystem::path& file, double histories) {
-  return replace_file_whole(file, FormatHistories(histories) + "\r\n");
+std::string write_history_file(const std::filesystem::path& file, double histories) {
+  return replace_file_whole(file, format_histories(histories) + "\r\n");
 }
 
 }  // namespace lumora

@@ -7,8 +7,8 @@
 
 namespace lumora {
 
-std::string LoadResultFile(const std::filesystem::path& file, ImageTable& images,
-                           double& imageMax) {
+std::string read_result_file(const std::filesystem::path& file, ImageTable& images,
+                             double& image_max) {
   const std::string name = file.string();
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -21,12 +21,12 @@ std::string LoadResultFile(const std::filesystem::path& file, ImageTable& images
   // No number needs more characters; the message quotes only the start.
   constexpr std::size_t MAX_ITEM_CHARS = 40;
   ImageTable fresh;
-  double freshMax = 0;
+  double fresh_max = 0;
   ItemReader reader(in, MAX_ITEM_CHARS);
-  int itemNumber = 0;
+  int item_number = 0;
   std::string failure;
   // Reads the next item as a number; on failure sets `failure` and gives nothing.
-  auto nextNumber = [&]() -> std::optional<double> {
+  auto next_number = [&]() -> std::optional<double> {
     StreamItem item = reader.next();
     if (reader.unreadable()) {
       failure = name + " を読み込めません。";
@@ -34,14 +34,14 @@ std::string LoadResultFile(const std::filesystem::path& file, ImageTable& images
     }
     if (item.text.empty()) {
       failure = name + " のデータが足りません（" + std::to_string(RESULT_ITEMS) +
-                " 個必要なところ " + std::to_string(itemNumber) + " 個しかありません）。";
+                " 個必要なところ " + std::to_string(item_number) + " 個しかありません）。";
       return std::nullopt;
     }
-    ++itemNumber;
+    ++item_number;
     double value = 0;
     if (item.overlong || parse_number(item.text, value) != NumberText::Number) {
       if (item.overlong) item.text.replace(MAX_ITEM_CHARS, std::string::npos, "...");
-      failure = name + " の " + std::to_string(itemNumber) + " 番目の項目「" + item.text +
+      failure = name + " の " + std::to_string(item_number) + " 番目の項目「" + item.text +
                 "」は数値として読めません。";
       return std::nullopt;
     }
@@ -49,18 +49,18 @@ std::string LoadResultFile(const std::filesystem::path& file, ImageTable& images
   };
 
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
-    if (!nextNumber()) return failure;  // the image number, not examined
+    if (!next_number()) return failure;  // the image number, not examined
     for (int j = 1; j <= IMAGE_SIZE; ++j) {
       for (int i = 1; i <= IMAGE_SIZE; ++i) {
-        std::optional<double> value = nextNumber();
+        std::optional<double> value = next_number();
         if (!value) return failure;
         fresh(kind, i, j) = *value;
-        if (*value > freshMax) freshMax = *value;
+        if (*value > fresh_max) fresh_max = *value;
       }
     }
   }
   images = std::move(fresh);
-  imageMax = freshMax;
+  image_max = fresh_max;
   return {};
 }
 

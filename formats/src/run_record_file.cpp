@@ -13,47 +13,47 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::optional<double> NumberIn(const Json& object, const char* key) {
+std::optional<double> number_in(const Json& object, const char* key) {
   const auto found = object.find(key);
   if (found == object.end() || !found->is_number()) return std::nullopt;
   return found->get<double>();
 }
 
-std::string TextIn(const Json& object, const char* key) {
+std::string text_in(const Json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 }  // namespace
 
-std::optional<RunRecordFields> ParseRunRecord(std::string_view json) {
+std::optional<RunRecordFields> parse_run_record(std::string_view json) {
   const Json j = Json::parse(json, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return std::nullopt;
   RunRecordFields f;
-  f.mode = TextIn(j, "mode");
-  f.version = TextIn(j, "version");
-  f.result_sha256 = TextIn(j, "result_sha256");
+  f.mode = text_in(j, "mode");
+  f.version = text_in(j, "version");
+  f.result_sha256 = text_in(j, "result_sha256");
   // Seeds reach 2^64 - 1, which a double would round.
   if (const auto seed = j.find("seed"); seed != j.end() && seed->is_number_unsigned())
     f.seed = seed->get<std::uint64_t>();
-  f.threads = NumberIn(j, "threads");
-  f.ranks = NumberIn(j, "ranks");
+  f.threads = number_in(j, "threads");
+  f.ranks = number_in(j, "ranks");
   if (const auto histories = j.find("histories"); histories != j.end() && histories->is_object()) {
-    f.nominal_histories = NumberIn(*histories, "nominal");
-    f.simulated_histories = NumberIn(*histories, "simulated");
+    f.nominal_histories = number_in(*histories, "nominal");
+    f.simulated_histories = number_in(*histories, "simulated");
   }
   // A spectrum record that does not read is left out like any unusable field.
   if (const auto spectrum = j.find("spectrum"); spectrum != j.end() && spectrum->is_object()) {
     try {
-      f.spectrum = ParseSpectrumRecord(spectrum->dump(), RUN_RECORD_NAME);
+      f.spectrum = parse_spectrum_record(spectrum->dump(), RUN_RECORD_NAME);
     } catch (const FileError&) {
     }
   }
   return f;
 }
 
-CheckedRunRecord ReadRunRecordFor(const std::filesystem::path& resultFile) {
-  const std::filesystem::path file = resultFile.parent_path() / RUN_RECORD_NAME;
+CheckedRunRecord read_run_record_for(const std::filesystem::path& result_file) {
+  const std::filesystem::path file = result_file.parent_path() / RUN_RECORD_NAME;
   CheckedRunRecord checked;
   std::error_code error;
   if (!std::filesystem::exists(file, error)) return checked;
@@ -64,7 +64,7 @@ CheckedRunRecord ReadRunRecordFor(const std::filesystem::path& resultFile) {
     return checked;
   }
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::optional<RunRecordFields> fields = ParseRunRecord(text);
+  const std::optional<RunRecordFields> fields = parse_run_record(text);
   if (!fields) {
     checked.problem = file.string() + " is not a JSON object";
     return checked;
@@ -75,7 +75,7 @@ CheckedRunRecord ReadRunRecordFor(const std::filesystem::path& resultFile) {
     return checked;
   }
   try {
-    checked.match = sha256_of_file(resultFile) == fields->result_sha256
+    checked.match = sha256_of_file(result_file) == fields->result_sha256
                         ? RunRecordMatch::Matches
                         : RunRecordMatch::OtherResult;
   } catch (const FileError& e) {

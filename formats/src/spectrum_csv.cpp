@@ -6,7 +6,7 @@
 
 namespace lumora {
 
-std::string FormatSpectrumCsv(const BinTable& spectrum) {
+std::string format_spectrum_csv(const BinTable& spectrum) {
   std::string text = "energy_keV,relative_fluence\r\n";
   char buffer[64];
   for (int i = 1; i <= SPECTRUM_BINS; ++i) {
@@ -23,8 +23,8 @@ std::string FormatSpectrumCsv(const BinTable& spectrum) {
   return text;
 }
 
-std::string WriteSpectrumCsv(const std::filesystem::path& file, const BinTable& spectrum) {
-  return replace_file_whole(file, FormatSpectrumCsv(spectrum));
+std::string write_spectrum_csv(const std::filesystem::path& file, const BinTable& spectrum) {
+  return replace_file_whole(file, format_spectrum_csv(spectrum));
 }
 
 }  // namespace lumora

@@ -38,12 +38,12 @@ const std::array<std::pair<const char*, double BeamQuality::*>, 7> QUALITY_KEYS 
     {"kerma_per_fluence_pgy_cm2", &BeamQuality::kerma_per_fluence_pgy_cm2},
 }};
 
-bool IsDigest(const std::string& text) {
+bool is_digest(const std::string& text) {
   return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 // The finite number under `key` of `object`; throws naming the key.
-double NumberAt(const Json& object, const char* key, const std::string& where) {
+double number_at(const Json& object, const char* key, const std::string& where) {
   const auto found = object.find(key);
   if (found == object.end() || !found->is_number() || !std::isfinite(found->get<double>()))
     throw FileError(where + "\"" + key + "\" is not a finite number");
@@ -63,55 +63,55 @@ JsonObject spectrum_record_json(const SpectrumRecord& record) {
   return j;
 }
 
-std::string FormatSpectrumRecord(const SpectrumRecord& record, bool indent) {
+std::string format_spectrum_record(const SpectrumRecord& record, bool indent) {
   return spectrum_record_json(record).dump(indent ? 2 : -1);
 }
 
-SpectrumRecord ParseSpectrumRecord(std::string_view json, const std::string& file) {
+SpectrumRecord parse_spectrum_record(std::string_view json, const std::string& file) {
   const std::string where = "reading " + file + ": ";
   const Json j = Json::parse(json, nullptr, false);
   if (j.is_discarded()) throw FileError(where + "not JSON text");
   if (!j.is_object()) throw FileError(where + "not a JSON object");
   SpectrumRecord record;
   const auto digest = j.find("p_spectrum_sha256");
-  if (digest == j.end() || !digest->is_string() || !IsDigest(digest->get<std::string>()))
+  if (digest == j.end() || !digest->is_string() || !is_digest(digest->get<std::string>()))
     throw FileError(where + "\"p_spectrum_sha256\" is not 64 lower-case hexadecimal digits");
   record.spectrum_sha256 = digest->get<std::string>();
-  for (const auto& [key, field] : SETTING_KEYS) record.settings.*field = NumberAt(j, key, where);
+  for (const auto& [key, field] : SETTING_KEYS) record.settings.*field = number_at(j, key, where);
   const auto quality = j.find("beam_quality");
   if (quality == j.end()) throw FileError(where + "\"beam_quality\" is missing");
   if (quality->is_object()) {
     record.quality.emplace();
     for (const auto& [key, field] : QUALITY_KEYS)
-      *record.quality.*field = NumberAt(*quality, key, where + "beam_quality: ");
+      *record.quality.*field = number_at(*quality, key, where + "beam_quality: ");
   } else if (!quality->is_null()) {
     throw FileError(where + "\"beam_quality\" is neither an object nor null");
   }
   return record;
 }
 
-SpectrumRecord ReadSpectrumRecord(const std::filesystem::path& file) {
+SpectrumRecord read_spectrum_record(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw FileError("opening " + file.string() + ": cannot open the file");
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) throw FileError("reading " + file.string() + ": the read failed");
-  return ParseSpectrumRecord(text, file.string());
+  return parse_spectrum_record(text, file.string());
 }
 
-std::string WriteSpectrumRecord(const std::filesystem::path& file,
-                                const std::filesystem::path& spectrumFile,
-                                const TubeSettings& settings,
-                                const std::optional<BeamQuality>& quality) {
+std::string write_spectrum_record(const std::filesystem::path& file,
+                                  const std::filesystem::path& spectrum_file,
+                                  const TubeSettings& settings,
+                                  const std::optional<BeamQuality>& quality) {
   SpectrumRecord record{"", settings, quality};
   try {
-    record.spectrum_sha256 = sha256_of_file(spectrumFile);
+    record.spectrum_sha256 = sha256_of_file(spectrum_file);
   } catch (const FileError& e) {
     return e.what();
   }
-  return replace_file_whole(file, FormatSpectrumRecord(record, true) + "\n");
+  return replace_file_whole(file, format_spectrum_record(record, true) + "\n");
 }
 
-std::string DescribeTubeSettings(const TubeSettings& s) {
+std::string describe_tube_settings(const TubeSettings& s) {
   // Four significant digits, with a full stop whatever the C locale.
   auto number = [](double value) {
     std::array<char, 32> text;

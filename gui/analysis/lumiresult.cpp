@@ -273,10 +273,11 @@ int Run(int argc, char** argv) {
 
   lumora::ImageTable images;
   double commonMax = 0;
-  if (const std::string error = lumora::LoadResultFile(o.result, images, commonMax); !error.empty())
+  if (const std::string error = lumora::read_result_file(o.result, images, commonMax);
+      !error.empty())
     return Failed(error);
 
-  const lumora::CheckedRunRecord record = lumora::ReadRunRecordFor(o.result);
+  const lumora::CheckedRunRecord record = lumora::read_run_record_for(o.result);
   // Every output is made in memory first, so a failure leaves no file behind.
   std::string report;
   if (o.profileAxis) {
@@ -300,7 +301,7 @@ int Run(int argc, char** argv) {
     if (record.match == lumora::RunRecordMatch::Matches && record.fields.spectrum)
       png.setText(
           "Description",
-          QString::fromStdString(lumora::DescribeTubeSettings(record.fields.spectrum->settings)));
+          QString::fromStdString(lumora::describe_tube_settings(record.fields.spectrum->settings)));
     texts.push_back(lumora::PngBytes(png));
     if (texts.back().empty())
       return Failed("cannot encode the picture for " + o.pngFile + " as PNG");

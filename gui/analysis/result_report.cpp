@@ -51,7 +51,7 @@ JsonObject JsonRunRecord(const CheckedRunRecord& record) {
     j["spectrum"] = nullptr;
     if (f.spectrum) {
       j["spectrum"] = spectrum_record_json(*f.spectrum);
-      j["spectrum"]["description"] = DescribeTubeSettings(f.spectrum->settings);
+      j["spectrum"]["description"] = describe_tube_settings(f.spectrum->settings);
     }
   }
   return j;
@@ -87,7 +87,8 @@ std::string TextRunRecord(const CheckedRunRecord& record) {
           " of " + count(*f.nominal_histories) + " asked (each energy bin's count is truncated)";
   }
   text += "\nSpectrum: " +
-          (f.spectrum ? DescribeTubeSettings(f.spectrum->settings) : std::string("unknown")) + "\n";
+          (f.spectrum ? describe_tube_settings(f.spectrum->settings) : std::string("unknown")) +
+          "\n";
   return text;
 }
 

@@ -217,7 +217,7 @@ int Run(int argc, char** argv) {
   }
 
   if (!output_file.empty()) {
-    if (std::string error = lumora::WriteSpectrumFile(output_file, tables.Spectrum);
+    if (std::string error = lumora::write_spectrum_file(output_file, tables.Spectrum);
         !error.empty()) {
       std::cerr << "lumispec: " << error << "\n";
       return EXIT_UNREADABLE;
@@ -229,7 +229,7 @@ int Run(int argc, char** argv) {
   } else if (report->count() > 0) {
     text = QualityReport(settings, quality);
   } else if (output_file.empty()) {
-    text = lumora::FormatSpectrumFile(tables.Spectrum);
+    text = lumora::format_spectrum_file(tables.Spectrum);
   }
   std::cout << text;
   return EXIT_OK;

@@ -149,7 +149,7 @@ TEST(Lumiresult, ReportsTheRunRecordThatNamesTheResult) {
   const fs::path dir = DirectoryWithResult();
   const std::string digest = lumora::sha256_of_file(dir / "Result.dat");
   const std::string spectrum =
-      lumora::FormatSpectrumRecord({std::string(64, 'c'), {100, 12, 2.5, 0, 0}, std::nullopt});
+      lumora::format_spectrum_record({std::string(64, 'c'), {100, 12, 2.5, 0, 0}, std::nullopt});
   auto record = [&](const std::string& sha256) {
     return R"({"mode": "parallel", "seed": 1, "histories": {"nominal": 1000000,
       "simulated": 999922}, "spectrum": )" +

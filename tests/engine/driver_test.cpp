@@ -391,7 +391,7 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
   EXPECT_TRUE(ReadText(dir / "Result.dat") == result) << "--threads 2";
   ImageTable images;
   double largest = 0;
-  ASSERT_EQ(LoadResultFile(dir / "Result.dat", images, largest), "");
+  ASSERT_EQ(read_result_file(dir / "Result.dat", images, largest), "");
   double primary_total = 0, scatter_total = 0;
   for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
     for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
@@ -406,7 +406,7 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
   EXPECT_GT(scatter_total, 0);
   ASSERT_EQ(run_engine_in(dir, "", "--batch --estimator forced --seed 10").status, 0);
   ImageTable other;
-  ASSERT_EQ(LoadResultFile(dir / "Result.dat", other, largest), "");
+  ASSERT_EQ(read_result_file(dir / "Result.dat", other, largest), "");
   EXPECT_NE(ReadText(dir / "Result.dat"), result);
   for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
     for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
@@ -458,12 +458,13 @@ TEST(Dialogue, ResultJsonIsTiedToItsResultAndItsSpectrum) {
   const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+03");
   const TubeSettings settings{80, 16, 1.5, 1, 0.1};
   const BeamQuality quality{41.5, 3.25, 5.5, 0.59, 0.125, 36.75, 4.5};
-  ASSERT_EQ(WriteSpectrumRecord(dir / "P_Spectrum.json", dir / "P_Spectrum.dat", settings, quality),
-            "");
+  ASSERT_EQ(
+      write_spectrum_record(dir / "P_Spectrum.json", dir / "P_Spectrum.dat", settings, quality),
+      "");
   ASSERT_EQ(run_engine_in(dir, "", "--batch").status, 0);
-  CheckedRunRecord record = ReadRunRecordFor(dir / "Result.dat");
+  CheckedRunRecord record = read_run_record_for(dir / "Result.dat");
   ASSERT_EQ(record.match, RunRecordMatch::Matches);
-  EXPECT_EQ(record.fields.spectrum, ReadSpectrumRecord(dir / "P_Spectrum.json"));
+  EXPECT_EQ(record.fields.spectrum, read_spectrum_record(dir / "P_Spectrum.json"));
   EXPECT_EQ(record.fields.simulated_histories, 1498);  // 999 in bin 4, 499 in bin 120
 
   const struct {
@@ -482,7 +483,7 @@ TEST(Dialogue, ResultJsonIsTiedToItsResultAndItsSpectrum) {
     const std::string json = ReadText(dir / "Result.json");
     EXPECT_NE(json.find("\"spectrum\": null,\n"), std::string::npos) << c.what << json;
     EXPECT_NE(json.find(c.note), std::string::npos) << c.what << json;
-    EXPECT_EQ(ReadRunRecordFor(dir / "Result.dat").match, RunRecordMatch::Matches) << c.what;
+    EXPECT_EQ(read_run_record_for(dir / "Result.dat").match, RunRecordMatch::Matches) << c.what;
   }
   fs::remove(dir / "P_Spectrum.json");
   ASSERT_EQ(run_engine_in(dir, "", "--batch").status, 0);
@@ -490,7 +491,7 @@ TEST(Dialogue, ResultJsonIsTiedToItsResultAndItsSpectrum) {
 
   ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
   EXPECT_FALSE(fs::exists(dir / "Result.json"));
-  EXPECT_EQ(ReadRunRecordFor(dir / "Result.dat").match, RunRecordMatch::Absent);
+  EXPECT_EQ(read_run_record_for(dir / "Result.dat").match, RunRecordMatch::Absent);
 }
 
 // Standard input whose every read waits `delay` before it gives a line, as a

@@ -23,20 +23,20 @@ TEST(WriterFaults, KilledWhileWritingTheSpectrumLeavesTheEarlierFile) {
   const auto file = dir / "P_Spectrum.dat";
   BinTable spectrum{};
   spectrum[150] = 1;
-  const std::string earlier = FormatSpectrumFile(BinTable{});
+  const std::string earlier = format_spectrum_file(BinTable{});
   test::WriteText(file, earlier);
 
   const test::ChildOutcome run = test::run_in_child([&](std::ostream& err) {
     test::kill_in_write_of("P_Spectrum.dat");
-    err << WriteSpectrumFile(file, spectrum);
+    err << write_spectrum_file(file, spectrum);
     return 0;
   });
   ASSERT_EQ(run.signal, SIGKILL) << "the writer was not killed while writing: " << run.err;
   EXPECT_TRUE(test::ReadText(file) == earlier);
 
   // Unarmed, the same writer replaces the file whole.
-  EXPECT_EQ(WriteSpectrumFile(file, spectrum), "");
-  EXPECT_TRUE(test::ReadText(file) == FormatSpectrumFile(spectrum));
+  EXPECT_EQ(write_spectrum_file(file, spectrum), "");
+  EXPECT_TRUE(test::ReadText(file) == format_spectrum_file(spectrum));
 }
 
 TEST(WriterFaults, KilledWhileWritingTheHistoriesLeavesTheEarlierFile) {
@@ -45,13 +45,13 @@ TEST(WriterFaults, KilledWhileWritingTheHistoriesLeavesTheEarlierFile) {
 
   const test::ChildOutcome run = test::run_in_child([&](std::ostream& err) {
     test::kill_in_write_of("history.dat");
-    err << WriteHistoryFile(file, 123456);
+    err << write_history_file(file, 123456);
     return 0;
   });
   ASSERT_EQ(run.signal, SIGKILL) << "the writer was not killed while writing: " << run.err;
   EXPECT_EQ(test::ReadText(file), "1.00E+07\r\n");
 
-  EXPECT_EQ(WriteHistoryFile(file, 123456), "");
+  EXPECT_EQ(write_history_file(file, 123456), "");
   EXPECT_EQ(test::ReadText(file), "1.23E+05\r\n");
 }
 

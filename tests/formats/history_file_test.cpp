@@ -20,19 +20,19 @@ TEST(FormatHistories, KeepsThreeSignificantDigitsWithASignedExponent) {
       {1225, "1.23E+03"},                              // a half rounds away from zero
       {1235, "1.24E+03"},      {1224.9, "1.22E+03"},   {1e100, "1.00E+100"},
   };
-  for (const auto& c : cases) EXPECT_EQ(lumora::FormatHistories(c.value), c.text) << c.value;
+  for (const auto& c : cases) EXPECT_EQ(lumora::format_histories(c.value), c.text) << c.value;
 }
 
 TEST(WriteHistoryFile, ReplacesTheFileWithOneCrLfLine) {
   const std::filesystem::path file = lumora::test::ScratchDirectory() / "history.dat";
   std::ofstream(file) << "an older and much longer content\n";
-  ASSERT_EQ(lumora::WriteHistoryFile(file, 123456), "");
+  ASSERT_EQ(lumora::write_history_file(file, 123456), "");
   EXPECT_EQ(lumora::test::ReadText(file), "1.23E+05\r\n");
 }
 
 TEST(WriteHistoryFile, ReportsAFileThatCannotBeWritten) {
   const std::filesystem::path file = lumora::test::ScratchDirectory() / "missing/history.dat";
-  const std::string error = lumora::WriteHistoryFile(file, 1e7);
+  const std::string error = lumora::write_history_file(file, 1e7);
   EXPECT_NE(error.find("history.dat"), std::string::npos) << error;
 }
 

@@ -59,23 +59,23 @@ TEST(SpectrumRecord, WritesTheDigestOfTheSpectrumAndReadsBackWhatWasWritten) {
   const SpectrumRecord conditions = Conditions();
   for (const std::optional<BeamQuality>& quality :
        {conditions.quality, std::optional<BeamQuality>()}) {
-    ASSERT_EQ(WriteSpectrumRecord(dir / "P_Spectrum.json", dir / "P_Spectrum.dat",
-                                  conditions.settings, quality),
+    ASSERT_EQ(write_spectrum_record(dir / "P_Spectrum.json", dir / "P_Spectrum.dat",
+                                    conditions.settings, quality),
               "");
-    const SpectrumRecord read = ReadSpectrumRecord(dir / "P_Spectrum.json");
+    const SpectrumRecord read = read_spectrum_record(dir / "P_Spectrum.json");
     EXPECT_EQ(read.spectrum_sha256, sha256_of_file(dir / "P_Spectrum.dat"));
     EXPECT_EQ(read.settings, conditions.settings);
     EXPECT_EQ(read.quality, quality);
   }
-  EXPECT_EQ(ParseSpectrumRecord(FormatSpectrumRecord(conditions), "x"), conditions);
+  EXPECT_EQ(parse_spectrum_record(format_spectrum_record(conditions), "x"), conditions);
   EXPECT_EQ(ReadText(dir / "P_Spectrum.json").back(), '\n');
-  EXPECT_NE(
-      WriteSpectrumRecord(dir / "P_Spectrum.json", dir / "missing.dat", {}, {}).find("missing.dat"),
-      std::string::npos);
+  EXPECT_NE(write_spectrum_record(dir / "P_Spectrum.json", dir / "missing.dat", {}, {})
+                .find("missing.dat"),
+            std::string::npos);
 }
 
 TEST(SpectrumRecord, RefusesWhatIsNotAWholeRecordNamingTheFile) {
-  const std::string good = FormatSpectrumRecord(Conditions());
+  const std::string good = format_spectrum_record(Conditions());
   auto without = [&](const std::string& key) {
     std::string text = good;
     const std::size_t at = text.find("\"" + key + "\"");
@@ -105,14 +105,14 @@ TEST(SpectrumRecord, RefusesWhatIsNotAWholeRecordNamingTheFile) {
   };
   for (const auto& c : cases) {
     try {
-      ParseSpectrumRecord(c.json, "dir/P_Spectrum.json");
+      parse_spectrum_record(c.json, "dir/P_Spectrum.json");
       ADD_FAILURE() << "accepted: " << c.json;
     } catch (const FileError& e) {
       EXPECT_EQ(std::string(e.what()).find("reading dir/P_Spectrum.json: "), 0u) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
     }
   }
-  EXPECT_THROW(ReadSpectrumRecord(ScratchDirectory() / "none.json"), FileError);
+  EXPECT_THROW(read_spectrum_record(ScratchDirectory() / "none.json"), FileError);
 }
 
 TEST(SpectrumRecord, DescribesTheConditionsInAFewWords) {
@@ -121,7 +121,7 @@ TEST(SpectrumRecord, DescribesTheConditionsInAFewWords) {
       {{80, 16, 1.5, 1, 0.1}, "80 kV, 16°, 2.5 mmAl, 0.1 mmCu"},
       {{62.5, 7.25, 1, 0.333333, 0}, "62.5 kV, 7.25°, 1.333 mmAl"},
   };
-  for (const auto& [settings, text] : cases) EXPECT_EQ(DescribeTubeSettings(settings), text);
+  for (const auto& [settings, text] : cases) EXPECT_EQ(describe_tube_settings(settings), text);
 }
 
 // The record beside a result counts only when it names that result's digest.
@@ -146,7 +146,7 @@ TEST(RunRecordFile, MatchesOnlyTheResultWhoseDigestItNames) {
   const std::string digest = sha256_of_file(dir / "Result.dat");
   const std::string fields = R"("mode": "parallel", "seed": 18446744073709551615, "threads": 2,
       "histories": {"nominal": 1000000, "simulated": 999922}, "spectrum": )" +
-                             FormatSpectrumRecord(Conditions());
+                             format_spectrum_record(Conditions());
   const struct {
     const char* what;
     std::optional<std::string> record;  // nullopt: no Result.json
@@ -164,7 +164,7 @@ TEST(RunRecordFile, MatchesOnlyTheResultWhoseDigestItNames) {
   for (const auto& c : cases) {
     fs::remove(dir / "Result.json");
     if (c.record) WriteText(dir / "Result.json", *c.record);
-    const CheckedRunRecord checked = ReadRunRecordFor(dir / "Result.dat");
+    const CheckedRunRecord checked = read_run_record_for(dir / "Result.dat");
     EXPECT_EQ(checked.match, c.match) << c.what;
     EXPECT_EQ(checked.problem.empty(), c.match != RunRecordMatch::Unreadable) << c.what;
     if (c.match != RunRecordMatch::Matches) continue;
@@ -178,13 +178,13 @@ TEST(RunRecordFile, MatchesOnlyTheResultWhoseDigestItNames) {
   }
   // A newer result beside the matching record: the record no longer counts.
   WriteText(dir / "Result.json", "{\"result_sha256\": \"" + digest + "\"}");
-  EXPECT_EQ(ReadRunRecordFor(dir / "Result.dat").match, RunRecordMatch::Matches);
+  EXPECT_EQ(read_run_record_for(dir / "Result.dat").match, RunRecordMatch::Matches);
   WriteText(dir / "Result.dat", "newer images");
-  EXPECT_EQ(ReadRunRecordFor(dir / "Result.dat").match, RunRecordMatch::OtherResult);
+  EXPECT_EQ(read_run_record_for(dir / "Result.dat").match, RunRecordMatch::OtherResult);
 }
 
 TEST(RunRecordFile, LeavesOutFieldsOfAnotherTypeAndAnUnusableSpectrum) {
-  const std::optional<RunRecordFields> f = ParseRunRecord(
+  const std::optional<RunRecordFields> f = parse_run_record(
       R"({"mode": 3, "seed": -1, "threads": "2", "ranks": 1.5, "histories": 5,
           "spectrum": {"tube_voltage_kv": 100}, "version": "1.2"})");
   ASSERT_TRUE(f);
@@ -195,7 +195,7 @@ TEST(RunRecordFile, LeavesOutFieldsOfAnotherTypeAndAnUnusableSpectrum) {
   EXPECT_EQ(f->simulated_histories, std::nullopt);
   EXPECT_EQ(f->spectrum, std::nullopt);
   EXPECT_EQ(f->version, "1.2");
-  EXPECT_EQ(ParseRunRecord("\"text\""), std::nullopt);
+  EXPECT_EQ(parse_run_record("\"text\""), std::nullopt);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 using lumora::ALL_IMAGE_KINDS;
 using lumora::ImageKind;
 using lumora::ImageTable;
-using lumora::LoadResultFile;
+using lumora::read_result_file;
 
 namespace {
 
@@ -35,7 +35,7 @@ class ResultFileTest : public ::testing::Test {
 TEST_F(ResultFileTest, EngineLayoutFillsEveryCellInFileOrder) {
   ImageTable images;
   double imageMax = 0;
-  ASSERT_EQ(LoadResultFile(Write(fixture::EngineLayout(fixture::Varied)), images, imageMax), "");
+  ASSERT_EQ(read_result_file(Write(fixture::EngineLayout(fixture::Varied)), images, imageMax), "");
   for (const ImageKind kind : ALL_IMAGE_KINDS)
     for (int j = 1; j <= 150; ++j)
       for (int i = 1; i <= 150; ++i)
@@ -47,7 +47,7 @@ TEST_F(ResultFileTest, EngineLayoutFillsEveryCellInFileOrder) {
 TEST_F(ResultFileTest, LayoutsWithTheSameItemsLoadAlike) {
   ImageTable expected;
   double expectedMax = 0;
-  ASSERT_EQ(LoadResultFile(Write(fixture::EngineLayout(fixture::Varied)), expected, expectedMax),
+  ASSERT_EQ(read_result_file(Write(fixture::EngineLayout(fixture::Varied)), expected, expectedMax),
             "");
   const std::vector<std::string> items = fixture::ResultItems(fixture::Varied);
   const std::vector<std::string> zeros = fixture::ResultItems(fixture::Varied, {"0", "0", "0"});
@@ -67,7 +67,7 @@ TEST_F(ResultFileTest, LayoutsWithTheSameItemsLoadAlike) {
   for (const auto& c : cases) {
     ImageTable images;
     double imageMax = -1;
-    ASSERT_EQ(LoadResultFile(Write(c.text), images, imageMax), "") << c.name;
+    ASSERT_EQ(read_result_file(Write(c.text), images, imageMax), "") << c.name;
     EXPECT_TRUE(images == expected) << c.name;
     EXPECT_EQ(imageMax, expectedMax) << c.name;
   }
@@ -84,7 +84,7 @@ TEST_F(ResultFileTest, NumberNotationsAndTheLargestValueOfAnyImage) {
   items[22501 + 151] = "8";   // image 2, cell (1, 2)
   ImageTable images;
   double imageMax = 0;
-  ASSERT_EQ(LoadResultFile(Write(fixture::Join(items, " ")), images, imageMax), "");
+  ASSERT_EQ(read_result_file(Write(fixture::Join(items, " ")), images, imageMax), "");
   EXPECT_EQ(images(ImageKind::Primary, 1, 1), 12.3);
   EXPECT_EQ(images(ImageKind::Primary, 2, 1), 12.5);
   EXPECT_EQ(images(ImageKind::Primary, 3, 1), 40.0);
@@ -132,7 +132,7 @@ TEST_F(ResultFileTest, FailuresNameTheFileAndKeepThePreviousImages) {
       lumora::test::WriteText(file, *c.text);
     else
       fs::remove(file);
-    const std::string message = LoadResultFile(file, images, imageMax);
+    const std::string message = read_result_file(file, images, imageMax);
     EXPECT_NE(message.find(file.string()), std::string::npos) << c.name << ": " << message;
     EXPECT_NE(message.find(c.problem), std::string::npos) << c.name << ": " << message;
     EXPECT_TRUE(images == before) << c.name;
@@ -144,7 +144,7 @@ TEST_F(ResultFileTest, ADirectoryInPlaceOfTheFileIsReportedAsUnreadable) {
   fs::create_directories(dir_ / "Result.dat");
   ImageTable images;
   double imageMax = 42;
-  const std::string message = LoadResultFile(dir_ / "Result.dat", images, imageMax);
+  const std::string message = read_result_file(dir_ / "Result.dat", images, imageMax);
   EXPECT_NE(message.find((dir_ / "Result.dat").string()), std::string::npos) << message;
   EXPECT_TRUE(images == ImageTable());
   EXPECT_EQ(imageMax, 42);

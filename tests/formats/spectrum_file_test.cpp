@@ -23,7 +23,7 @@ TEST(SpectrumFile, LinesFollowTheFixedLayout) {
   spectrum[150] = 1.0;
   spectrum[299] = 2.5e-7;
 
-  const std::string text = FormatSpectrumFile(spectrum);
+  const std::string text = format_spectrum_file(spectrum);
   const std::pair<int, const char*> lines[] = {
       {1, "000.5  0.000E+00\r\n"},   {2, "001.0  5.000E-100\r\n"},  {3, "001.5  1.235E-03\r\n"},
       {4, "002.0  1.000E+00\r\n"},   {5, "002.5  5.313E-01\r\n"},   {6, "003.0  5.313E-01\r\n"},
@@ -44,10 +44,10 @@ TEST(SpectrumFile, WriterReplacesTheFileWhole) {
   BinTable spectrum{};
   spectrum[100] = 1.0;
 
-  EXPECT_EQ(WriteSpectrumFile(file, spectrum), "");
-  EXPECT_EQ(test::ReadText(file), FormatSpectrumFile(spectrum));
+  EXPECT_EQ(write_spectrum_file(file, spectrum), "");
+  EXPECT_EQ(test::ReadText(file), format_spectrum_file(spectrum));
 
-  const std::string error = WriteSpectrumFile(dir / "missing" / "P_Spectrum.dat", spectrum);
+  const std::string error = write_spectrum_file(dir / "missing" / "P_Spectrum.dat", spectrum);
   EXPECT_NE(error.find("P_Spectrum.dat"), std::string::npos) << error;
 }
 

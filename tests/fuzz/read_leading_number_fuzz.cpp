@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::check(IsWholeNumber(text) == (!number.empty() && number.size() == compact.size()),
               "whole-number test disagrees with the leading number's length");
 
-  if (IsRunnableHistories(value)) {
-    const std::string written = FormatHistories(value);
+  if (is_runnable_histories(value)) {
+    const std::string written = format_histories(value);
     const std::optional<float> read = parse_free_real(written);
     fuzz::check(read && std::isfinite(*read) && std::fabs(*read) < 0x1p63,
                 "history file the engine cannot run: " + written);

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path file = fuzz::input_file("Result.dat", data, size);
   ImageTable images = SentinelImages();
   double imageMax = SENTINEL_MAX;
-  const std::string error = LoadResultFile(file, images, imageMax);
+  const std::string error = read_result_file(file, images, imageMax);
   if (!error.empty()) {
     fuzz::check_names_file(error, file);
     fuzz::check(images == SentinelImages() && imageMax == SENTINEL_MAX,

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path file = fuzz::input_file("P_Spectrum.json", data, size);
   SpectrumRecord record;
   try {
-    record = ReadSpectrumRecord(file);
+    record = read_spectrum_record(file);
   } catch (const FileError& e) {
     fuzz::check_names_file(e.what(), file);
     return 0;
@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        s.added_aluminium_mm, s.added_copper_mm})
     fuzz::check(std::isfinite(value), "a condition is not finite");
   fuzz::check(record.spectrum_sha256.size() == 64, "digest of another length");
-  fuzz::check(ParseSpectrumRecord(FormatSpectrumRecord(record), "again") == record,
+  fuzz::check(parse_spectrum_record(format_spectrum_record(record), "again") == record,
               "the record does not read back as written");
-  fuzz::check(!DescribeTubeSettings(s).empty(), "empty description");
+  fuzz::check(!describe_tube_settings(s).empty(), "empty description");
   return 0;
 }

@@ -271,7 +271,7 @@ TEST_F(Form5Test, OkWritesTheThreeHundredBinsAndHandsBackToTheMainWindow) {
   compute();
   on5("Command4")->click();
   const std::string written = ReadText("P_Spectrum.dat");
-  EXPECT_EQ(written, lumora::FormatSpectrumFile(module.Tables.Spectrum));
+  EXPECT_EQ(written, lumora::format_spectrum_file(module.Tables.Spectrum));
   EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 300);
   EXPECT_EQ(std::count(written.begin(), written.end(), '\r'), 300);
   for (int i = 121; i <= 300; ++i) EXPECT_EQ(module.Tables.Spectrum[i], 0.0) << i;
@@ -296,7 +296,7 @@ TEST_F(Form5Test, OkRecordsTheConditionsAndBeamQualityBesideTheSpectrum) {
   ASSERT_EQ(lumora::ComputeBeamQuality(module.Tables.Spectrum, module.Mu, quality), "");
   const lumora::SpectrumRecord expected{
       lumora::sha256_of_file("P_Spectrum.dat"), {80, 16, 1.5, 1, 0.1}, quality};
-  EXPECT_EQ(lumora::ReadSpectrumRecord("P_Spectrum.json"), expected);
+  EXPECT_EQ(lumora::read_spectrum_record("P_Spectrum.json"), expected);
 
   // A record that cannot be written is reported; the spectrum is accepted all the same.
   on1("Command4")->click();
@@ -476,7 +476,7 @@ TEST_F(Form5Test, ExportsTheSpectrumAsCsvAndTheChartAsPng) {
   compute();
   chooser.answer = path("spectrum.csv");
   action("ExportCsv")->trigger();
-  EXPECT_EQ(ReadText("spectrum.csv"), lumora::FormatSpectrumCsv(module.Tables.Spectrum));
+  EXPECT_EQ(ReadText("spectrum.csv"), lumora::format_spectrum_csv(module.Tables.Spectrum));
 
   chooser.answer = path("chart.png");
   action("SavePng")->trigger();

@@ -269,7 +269,7 @@ TEST_F(ResultToolsTest, SavesWriteWhatIsShownAndAFailedSaveLosesNothing) {
   // With a run record of this result, the picture names its spectrum.
   WriteText("Result.json", "{\"result_sha256\": \"" + lumora::sha256_of_file("Result.dat") +
                                "\", \"spectrum\": " +
-                               lumora::FormatSpectrumRecord(
+                               lumora::format_spectrum_record(
                                    {std::string(64, 'c'), {100, 12, 2.5, 0, 0.1}, std::nullopt}) +
                                "}");
   on1("Command7")->setEnabled(true);

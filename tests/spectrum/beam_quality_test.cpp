@@ -193,7 +193,7 @@ TEST(SpectrumCsv, HeaderThenEveryBinWithItsEnergy) {
   spectrum[1] = 0;
   spectrum[60] = 0.123456789;
   spectrum[300] = 1e-30;
-  const std::string csv = FormatSpectrumCsv(spectrum);
+  const std::string csv = format_spectrum_csv(spectrum);
   EXPECT_EQ(csv.substr(0, csv.find('\n') + 1), "energy_keV,relative_fluence\r\n");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 301);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\r'), 301);
@@ -201,10 +201,10 @@ TEST(SpectrumCsv, HeaderThenEveryBinWithItsEnergy) {
     EXPECT_NE(csv.find(line), std::string::npos) << line;
 
   const auto dir = test::ScratchDirectory();
-  EXPECT_EQ(WriteSpectrumCsv(dir / "s.csv", spectrum), "");
+  EXPECT_EQ(write_spectrum_csv(dir / "s.csv", spectrum), "");
   EXPECT_EQ(test::ReadText(dir / "s.csv"), csv);
   std::filesystem::create_directory(dir / "taken.csv");
-  const std::string error = WriteSpectrumCsv(dir / "taken.csv", spectrum);
+  const std::string error = write_spectrum_csv(dir / "taken.csv", spectrum);
   EXPECT_NE(error.find("taken.csv"), std::string::npos) << error;
 }
 

@@ -41,7 +41,7 @@ std::filesystem::path DirectoryWithTable() {
 std::string Expected(const TubeSettings& settings) {
   SpectrumTables tables;
   EXPECT_EQ(ComputeTuckerSpectrum(settings, test::FixtureTable(), tables), SpectrumRefusal::None);
-  return FormatSpectrumFile(tables.Spectrum);
+  return format_spectrum_file(tables.Spectrum);
 }
 
 TEST(Lumispec, WritesTheSpectrumFileOfTheWriter) {

@@ -23,7 +23,7 @@ JsonObject json_number(std::optional<double> value);
 // text stays JSON.
 std::string json_text(const JsonObject& value);
 
-// The spectrum's record as an object, with the keys of FormatSpectrumRecord.
+// The spectrum's record as an object, with the keys of format_spectrum_record.
 JsonObject spectrum_record_json(const SpectrumRecord& record);
 
 }  // namespace lumora

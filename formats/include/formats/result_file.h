@@ -63,13 +63,14 @@ class ImageTable {
 // of ALL_IMAGE_KINDS one item (the image number, not examined) is skipped,
 // then the values are read with i running fastest and rows j following from 1
 // to 150.
-// Items after the last needed one are not read. `imageMax` becomes the
+// Items after the last needed one are not read. `image_max` becomes the
 // largest value over all three images, found while reading.
 //
 // Returns an empty string on success. Otherwise returns a message naming the
 // file and the problem (cannot be opened or read, too few items, an item that
-// is not a finite number), and `images` and `imageMax` are left exactly as
+// is not a finite number), and `images` and `image_max` are left exactly as
 // they were.
-std::string LoadResultFile(const std::filesystem::path& file, ImageTable& images, double& imageMax);
+std::string read_result_file(const std::filesystem::path& file, ImageTable& images,
+                             double& image_max);
 
 }  // namespace lumora

@@ -31,7 +31,7 @@ struct RunRecordFields {
 };
 
 // The fields of a record's JSON text; nullopt when the text is not a JSON object.
-std::optional<RunRecordFields> ParseRunRecord(std::string_view json);
+std::optional<RunRecordFields> parse_run_record(std::string_view json);
 
 // How the record beside a result relates to it.
 enum class RunRecordMatch {
@@ -48,8 +48,8 @@ struct CheckedRunRecord {
   RunRecordFields fields;  // as read, whatever the match; use them only when it Matches
 };
 
-// Reads Result.json in the directory of `resultFile` and checks the digest it
+// Reads Result.json in the directory of `result_file` and checks the digest it
 // names against that file's SHA-256.
-CheckedRunRecord ReadRunRecordFor(const std::filesystem::path& resultFile);
+CheckedRunRecord read_run_record_for(const std::filesystem::path& result_file);
 
 }  // namespace lumora

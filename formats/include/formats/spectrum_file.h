@@ -13,11 +13,11 @@ namespace lumora {
 // relative photon fluence to four digits, format_scientific), each ending CR LF.
 
 // The spectrum file text.
-std::string FormatSpectrumFile(const BinTable& spectrum);
+std::string format_spectrum_file(const BinTable& spectrum);
 
 // Writes that text, replacing the file whole. Returns an empty string on
 // success, otherwise a message naming the file.
-std::string WriteSpectrumFile(const std::filesystem::path& file, const BinTable& spectrum);
+std::string write_spectrum_file(const std::filesystem::path& file, const BinTable& spectrum);
 
 // The engine's reading: per line the bin energy in positions 1-5 (read as a
 // number, not used: the line number gives the bin) and the value in positions

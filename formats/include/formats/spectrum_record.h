@@ -51,27 +51,27 @@ struct SpectrumRecord {
 // "added_aluminium_mm", "added_copper_mm", and "beam_quality" (an object of
 // the seven figures, or null). Indented over several lines when `indent`,
 // else on one line; no line break at the end.
-std::string FormatSpectrumRecord(const SpectrumRecord& record, bool indent = false);
+std::string format_spectrum_record(const SpectrumRecord& record, bool indent = false);
 
 // The record in a JSON text. Throws FileError "reading <file>: <problem>" when
 // the text is not such an object: every key above present, the digest 64
 // hexadecimal digits, every number finite. Other keys are ignored.
-SpectrumRecord ParseSpectrumRecord(std::string_view json, const std::string& file);
+SpectrumRecord parse_spectrum_record(std::string_view json, const std::string& file);
 
 // Reads the record file; throws FileError naming it.
-SpectrumRecord ReadSpectrumRecord(const std::filesystem::path& file);
+SpectrumRecord read_spectrum_record(const std::filesystem::path& file);
 
-// Writes the record of `spectrumFile` (its digest taken from the file as it is
+// Writes the record of `spectrum_file` (its digest taken from the file as it is
 // now) to `file`, whole. Returns an empty string on success, otherwise a
 // message naming the file.
-std::string WriteSpectrumRecord(const std::filesystem::path& file,
-                                const std::filesystem::path& spectrumFile,
-                                const TubeSettings& settings,
-                                const std::optional<BeamQuality>& quality);
+std::string write_spectrum_record(const std::filesystem::path& file,
+                                  const std::filesystem::path& spectrum_file,
+                                  const TubeSettings& settings,
+                                  const std::optional<BeamQuality>& quality);
 
 // The conditions in a few words: "100 kV, 12°, 2.5 mmAl" — tube voltage,
 // target angle, the inherent and added aluminium together, and ", 0.1 mmCu"
 // when there is copper. Numbers to four significant digits, in UTF-8.
-std::string DescribeTubeSettings(const TubeSettings& settings);
+std::string describe_tube_settings(const TubeSettings& settings);
 
 }  // namespace lumora
