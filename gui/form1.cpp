@@ -17,6 +17,7 @@
 #include "engine_launch.h"
 #include "exchange_files.h"
 #include "fonts.h"
+#include "formats/file_error.h"
 #include "formats/history_file.h"
 #include "formats/result_file.h"
 #include "image_rendering.h"
@@ -302,10 +303,10 @@ void Form1::loadResult() {
   if (lumora::WrittenBeforeStart(RESULT_FILE, module_.LastEngineStart) &&
       !warner_.ask(this, tr(STALE_RESULT_QUESTION)))
     return;
-  const std::string error =
-      lumora::read_result_file(RESULT_FILE, module_.ImageData, module_.ImageMax);
-  if (!error.empty()) {
-    warner_.warn(this, QString::fromStdString(error));
+  try {
+    lumora::read_result_file(RESULT_FILE, module_.ImageData, module_.ImageMax);
+  } catch (const lumora::FileError& e) {
+    warner_.warn(this, QString::fromStdString(e.what()));
     return;
   }
   tools_->resultLoaded(RESULT_FILE);

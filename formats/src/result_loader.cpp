@@ -1,21 +1,20 @@
 #include <fstream>
-#include <optional>
 #include <system_error>
 
+#include "formats/file_error.h"
 #include "formats/number_items.h"
 #include "formats/result_file.h"
 
 namespace lumora {
 
-std::string read_result_file(const std::filesystem::path& file, ImageTable& images,
-                             double& image_max) {
+void read_result_file(const std::filesystem::path& file, ImageTable& images, double& image_max) {
   const std::string name = file.string();
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
-      return name + " が見つかりません。シミュレーションが終わってから読み込んで下さい。";
-    return name + " を開けません。";
+      throw FileError(name + " が見つかりません。シミュレーションが終わってから読み込んで下さい。");
+    throw FileError(name + " を開けません。");
   }
 
   // No number needs more characters; the message quotes only the start.
@@ -24,44 +23,34 @@ std::string read_result_file(const std::filesystem::path& file, ImageTable& imag
   double fresh_max = 0;
   ItemReader reader(in, MAX_ITEM_CHARS);
   int item_number = 0;
-  std::string failure;
-  // Reads the next item as a number; on failure sets `failure` and gives nothing.
-  auto next_number = [&]() -> std::optional<double> {
+  auto next_number = [&] {
     StreamItem item = reader.next();
-    if (reader.unreadable()) {
-      failure = name + " を読み込めません。";
-      return std::nullopt;
-    }
-    if (item.text.empty()) {
-      failure = name + " のデータが足りません（" + std::to_string(RESULT_ITEMS) +
-                " 個必要なところ " + std::to_string(item_number) + " 個しかありません）。";
-      return std::nullopt;
-    }
+    if (reader.unreadable()) throw FileError(name + " を読み込めません。");
+    if (item.text.empty())
+      throw FileError(name + " のデータが足りません（" + std::to_string(RESULT_ITEMS) +
+                      " 個必要なところ " + std::to_string(item_number) + " 個しかありません）。");
     ++item_number;
     double value = 0;
     if (item.overlong || parse_number(item.text, value) != NumberText::Number) {
       if (item.overlong) item.text.replace(MAX_ITEM_CHARS, std::string::npos, "...");
-      failure = name + " の " + std::to_string(item_number) + " 番目の項目「" + item.text +
-                "」は数値として読めません。";
-      return std::nullopt;
+      throw FileError(name + " の " + std::to_string(item_number) + " 番目の項目「" + item.text +
+                      "」は数値として読めません。");
     }
     return value;
   };
 
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
-    if (!next_number()) return failure;  // the image number, not examined
+    next_number();  // the image number, not examined
     for (int j = 1; j <= IMAGE_SIZE; ++j) {
       for (int i = 1; i <= IMAGE_SIZE; ++i) {
-        std::optional<double> value = next_number();
-        if (!value) return failure;
-        fresh(kind, i, j) = *value;
-        if (*value > fresh_max) fresh_max = *value;
+        const double value = next_number();
+        fresh(kind, i, j) = value;
+        if (value > fresh_max) fresh_max = value;
       }
     }
   }
   images = std::move(fresh);
   image_max = fresh_max;
-  return {};
 }
 
 }  // namespace lumora

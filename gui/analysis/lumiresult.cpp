@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cell_region.h"
+#include "formats/file_error.h"
 #include "formats/result_file.h"
 #include "formats/standard_output.h"
 #include "formats/whole_file.h"
@@ -273,9 +274,11 @@ int Run(int argc, char** argv) {
 
   lumora::ImageTable images;
   double commonMax = 0;
-  if (const std::string error = lumora::read_result_file(o.result, images, commonMax);
-      !error.empty())
-    return Failed(error);
+  try {
+    lumora::read_result_file(o.result, images, commonMax);
+  } catch (const lumora::FileError& e) {
+    return Failed(e.what());
+  }
 
   const lumora::CheckedRunRecord record = lumora::read_run_record_for(o.result);
   // Every output is made in memory first, so a failure leaves no file behind.

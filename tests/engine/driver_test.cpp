@@ -391,7 +391,7 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
   EXPECT_TRUE(ReadText(dir / "Result.dat") == result) << "--threads 2";
   ImageTable images;
   double largest = 0;
-  ASSERT_EQ(read_result_file(dir / "Result.dat", images, largest), "");
+  ASSERT_NO_THROW(read_result_file(dir / "Result.dat", images, largest));
   double primary_total = 0, scatter_total = 0;
   for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
     for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
@@ -406,7 +406,7 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
   EXPECT_GT(scatter_total, 0);
   ASSERT_EQ(run_engine_in(dir, "", "--batch --estimator forced --seed 10").status, 0);
   ImageTable other;
-  ASSERT_EQ(read_result_file(dir / "Result.dat", other, largest), "");
+  ASSERT_NO_THROW(read_result_file(dir / "Result.dat", other, largest));
   EXPECT_NE(ReadText(dir / "Result.dat"), result);
   for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
     for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {

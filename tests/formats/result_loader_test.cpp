@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "formats/file_error.h"
 #include "formats/result_file.h"
 #include "result_fixture.h"
 #include "test_files.h"
@@ -13,6 +14,16 @@ using lumora::ImageTable;
 using lumora::read_result_file;
 
 namespace {
+
+// The message of the FileError the read throws; empty when it throws none.
+std::string ReadFailure(const fs::path& file, ImageTable& images, double& imageMax) {
+  try {
+    read_result_file(file, images, imageMax);
+  } catch (const lumora::FileError& e) {
+    return e.what();
+  }
+  return {};
+}
 
 class ResultFileTest : public ::testing::Test {
  protected:
@@ -35,7 +46,8 @@ class ResultFileTest : public ::testing::Test {
 TEST_F(ResultFileTest, EngineLayoutFillsEveryCellInFileOrder) {
   ImageTable images;
   double imageMax = 0;
-  ASSERT_EQ(read_result_file(Write(fixture::EngineLayout(fixture::Varied)), images, imageMax), "");
+  ASSERT_NO_THROW(
+      read_result_file(Write(fixture::EngineLayout(fixture::Varied)), images, imageMax));
   for (const ImageKind kind : ALL_IMAGE_KINDS)
     for (int j = 1; j <= 150; ++j)
       for (int i = 1; i <= 150; ++i)
@@ -47,8 +59,8 @@ TEST_F(ResultFileTest, EngineLayoutFillsEveryCellInFileOrder) {
 TEST_F(ResultFileTest, LayoutsWithTheSameItemsLoadAlike) {
   ImageTable expected;
   double expectedMax = 0;
-  ASSERT_EQ(read_result_file(Write(fixture::EngineLayout(fixture::Varied)), expected, expectedMax),
-            "");
+  ASSERT_NO_THROW(
+      read_result_file(Write(fixture::EngineLayout(fixture::Varied)), expected, expectedMax));
   const std::vector<std::string> items = fixture::ResultItems(fixture::Varied);
   const std::vector<std::string> zeros = fixture::ResultItems(fixture::Varied, {"0", "0", "0"});
   std::string commas = fixture::Join(items, ",");
@@ -67,7 +79,7 @@ TEST_F(ResultFileTest, LayoutsWithTheSameItemsLoadAlike) {
   for (const auto& c : cases) {
     ImageTable images;
     double imageMax = -1;
-    ASSERT_EQ(read_result_file(Write(c.text), images, imageMax), "") << c.name;
+    ASSERT_NO_THROW(read_result_file(Write(c.text), images, imageMax)) << c.name;
     EXPECT_TRUE(images == expected) << c.name;
     EXPECT_EQ(imageMax, expectedMax) << c.name;
   }
@@ -84,7 +96,7 @@ TEST_F(ResultFileTest, NumberNotationsAndTheLargestValueOfAnyImage) {
   items[22501 + 151] = "8";   // image 2, cell (1, 2)
   ImageTable images;
   double imageMax = 0;
-  ASSERT_EQ(read_result_file(Write(fixture::Join(items, " ")), images, imageMax), "");
+  ASSERT_NO_THROW(read_result_file(Write(fixture::Join(items, " ")), images, imageMax));
   EXPECT_EQ(images(ImageKind::Primary, 1, 1), 12.3);
   EXPECT_EQ(images(ImageKind::Primary, 2, 1), 12.5);
   EXPECT_EQ(images(ImageKind::Primary, 3, 1), 40.0);
@@ -132,7 +144,7 @@ TEST_F(ResultFileTest, FailuresNameTheFileAndKeepThePreviousImages) {
       lumora::test::WriteText(file, *c.text);
     else
       fs::remove(file);
-    const std::string message = read_result_file(file, images, imageMax);
+    const std::string message = ReadFailure(file, images, imageMax);
     EXPECT_NE(message.find(file.string()), std::string::npos) << c.name << ": " << message;
     EXPECT_NE(message.find(c.problem), std::string::npos) << c.name << ": " << message;
     EXPECT_TRUE(images == before) << c.name;
@@ -144,7 +156,7 @@ TEST_F(ResultFileTest, ADirectoryInPlaceOfTheFileIsReportedAsUnreadable) {
   fs::create_directories(dir_ / "Result.dat");
   ImageTable images;
   double imageMax = 42;
-  const std::string message = read_result_file(dir_ / "Result.dat", images, imageMax);
+  const std::string message = ReadFailure(dir_ / "Result.dat", images, imageMax);
   EXPECT_NE(message.find((dir_ / "Result.dat").string()), std::string::npos) << message;
   EXPECT_TRUE(images == ImageTable());
   EXPECT_EQ(imageMax, 42);

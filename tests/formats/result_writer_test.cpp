@@ -71,7 +71,7 @@ TEST(ResultFile, GoldenFileReadsBackThroughTheLoader) {
   const std::filesystem::path gold = std::filesystem::path(LUMORA_ENGINE_GOLD) / "Result.dat";
   ImageTable images;
   double imageMax = -1;
-  ASSERT_EQ(read_result_file(gold, images, imageMax), "");
+  ASSERT_NO_THROW(read_result_file(gold, images, imageMax));
 
   // Rebuild the engine's tally from the loaded values: each field has three
   // digits, so the float nearest the loaded double writes the same field.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "formats/file_error.h"
 #include "formats/result_file.h"
 #include "fuzz_support.h"
 #include "grey_level.h"
@@ -34,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path file = fuzz::input_file("Result.dat", data, size);
   ImageTable images = SentinelImages();
   double imageMax = SENTINEL_MAX;
-  const std::string error = read_result_file(file, images, imageMax);
-  if (!error.empty()) {
-    fuzz::check_names_file(error, file);
+  try {
+    read_result_file(file, images, imageMax);
+  } catch (const FileError& e) {
+    fuzz::check_names_file(e.what(), file);
     fuzz::check(images == SentinelImages() && imageMax == SENTINEL_MAX,
                 "refused load changed the images");
     return 0;

@@ -66,11 +66,10 @@ class ImageTable {
 // Items after the last needed one are not read. `image_max` becomes the
 // largest value over all three images, found while reading.
 //
-// Returns an empty string on success. Otherwise returns a message naming the
-// file and the problem (cannot be opened or read, too few items, an item that
-// is not a finite number), and `images` and `image_max` are left exactly as
-// they were.
-std::string read_result_file(const std::filesystem::path& file, ImageTable& images,
-                             double& image_max);
+// A file that cannot be opened or read, has too few items or an item that is
+// not a finite number throws FileError with a message for the user naming the
+// file and the problem; `images` and `image_max` are then left exactly as they
+// were.
+void read_result_file(const std::filesystem::path& file, ImageTable& images, double& image_max);
 
 }  // namespace lumora
