@@ -10,7 +10,6 @@ namespace lumora {
 
 namespace {
 
-constexpr std::array<const char*, IMAGE_KINDS> IMAGE_NAMES = {"primary", "scattered", "total"};
 constexpr std::array<const char*, CENTRAL_REGIONS> REGION_NAMES = {"centre_2x2_cm",
                                                                    "centre_20x20_cm"};
 
@@ -41,8 +40,7 @@ std::string format_run_record(const RunRecord& r) {
   j["batches"] = BATCHES;
   j["images"] = JsonObject::array();
   for (ImageKind kind : ALL_IMAGE_KINDS) {
-    JsonObject image = {{"image", static_cast<int>(kind)},
-                        {"name", IMAGE_NAMES[image_index(kind)]}};
+    JsonObject image = {{"image", static_cast<int>(kind)}, {"name", image_name(kind)}};
     for (int region = 0; region < CENTRAL_REGIONS; ++region) {
       const RegionEstimate e = region_estimate(r.batches, kind, region);
       image[REGION_NAMES[region]] = {

@@ -19,11 +19,6 @@ double Sum(const ImageTable& images, ImageKind kind, const CellRange& cells) {
 
 }  // namespace
 
-const char* ImageKindName(ImageKind kind) {
-  static const char* const NAMES[] = {"primary", "scattered", "all"};
-  return NAMES[image_index(kind)];
-}
-
 ImageSummary SummariseImage(const ImageTable& images, ImageKind kind) {
   ImageSummary summary;
   for (int j = 1; j <= IMAGE_SIZE; ++j) {

@@ -8,9 +8,6 @@
 
 namespace lumora {
 
-// The short name of an image in reports and options: primary, scattered, all.
-const char* ImageKindName(ImageKind kind);
-
 // Sum and largest value of one image (keV per cell).
 struct ImageSummary {
   double totalKeV = 0;

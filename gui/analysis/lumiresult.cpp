@@ -147,7 +147,7 @@ std::string TakeValue(const std::string& option, const std::string& value,
     o.pngFile = value;
   } else if (option == "--kind") {
     const auto named = std::ranges::find_if(lumora::ALL_IMAGE_KINDS, [&](lumora::ImageKind kind) {
-      return value == lumora::ImageKindName(kind);
+      return value == lumora::image_name(kind);
     });
     if (named == std::ranges::end(lumora::ALL_IMAGE_KINDS))
       return "--kind takes primary, scattered or all, not '" + value + "'";

@@ -132,8 +132,8 @@ std::string FormatReportJson(const ResultReport& r) {
   j["images"] = JsonObject::object();
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
     const ImageSummary& image = r.images[image_index(kind)];
-    j["images"][ImageKindName(kind)] = {{"total_keV", json_number(image.totalKeV)},
-                                        {"max_keV", json_number(image.maxKeV)}};
+    j["images"][image_name(kind)] = {{"total_keV", json_number(image.totalKeV)},
+                                     {"max_keV", json_number(image.maxKeV)}};
   }
   JsonObject roi = {{"x_cm", json_number(r.roi.x)},
                     {"y_cm", json_number(r.roi.y)},
@@ -142,8 +142,8 @@ std::string FormatReportJson(const ResultReport& r) {
                     {"cells", r.roiStatistics.cells}};
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
     const int k = image_index(kind);
-    roi[ImageKindName(kind)] = {{"mean_keV", json_number(r.roiStatistics.meanKeV[k])},
-                                {"sd_keV", json_number(r.roiStatistics.sdKeV[k])}};
+    roi[image_name(kind)] = {{"mean_keV", json_number(r.roiStatistics.meanKeV[k])},
+                             {"sd_keV", json_number(r.roiStatistics.sdKeV[k])}};
   }
   AddRatios(roi, r.roiStatistics);
   j["roi"] = roi;
@@ -163,7 +163,7 @@ std::string FormatReportText(const ResultReport& r) {
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
     const int k = image_index(kind);
     char line[128];
-    std::snprintf(line, sizeof line, "%-12s %-15s %s\n", ImageKindName(kind),
+    std::snprintf(line, sizeof line, "%-12s %-15s %s\n", image_name(kind),
                   TextNumber(r.images[k].totalKeV).c_str(), TextNumber(r.images[k].maxKeV).c_str());
     out << line;
   }
@@ -172,7 +172,7 @@ std::string FormatReportText(const ResultReport& r) {
       << r.roiStatistics.cells << " cells (keV per cell)\n";
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
     const int k = image_index(kind);
-    out << "  " << ImageKindName(kind) << ": mean " << TextNumber(r.roiStatistics.meanKeV[k])
+    out << "  " << image_name(kind) << ": mean " << TextNumber(r.roiStatistics.meanKeV[k])
         << ", sample SD " << TextNumber(r.roiStatistics.sdKeV[k]) << "\n";
   }
   out << "  scatter-to-primary ratio " << TextNumber(r.roiStatistics.ratios.spr)

@@ -435,7 +435,7 @@ TEST(Dialogue, ResultJsonRecordsTheRun) {
       "\"history.dat\": \"8c9a3ce8dba015b22e4ce42444fa811d43850e15074d2a8a515da779a023f4c2\"",
       "\"start_time\": \"20",
       "\"batches\": 20,",
-      "{\n      \"image\": 3,\n      \"name\": \"total\",",
+      "{\n      \"image\": 3,\n      \"name\": \"all\",",
       "\"centre_20x20_cm\": {\n        \"sum_kev\": ",
   };
   for (const std::string& part : expected)

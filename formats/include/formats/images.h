@@ -15,6 +15,13 @@ constexpr int image_index(ImageKind kind) {
   return static_cast<int>(kind) - 1;
 }
 
+// An image's name in the programs' outputs and options: "primary", "scattered"
+// and "all" (every photon).
+constexpr const char* image_name(ImageKind kind) {
+  constexpr const char* NAMES[IMAGE_KINDS] = {"primary", "scattered", "all"};
+  return NAMES[image_index(kind)];
+}
+
 // Each image has 150 x 150 cells of 0.2 cm covering the 30 cm x 30 cm exit face.
 inline constexpr int IMAGE_SIZE = 150;
 inline constexpr int IMAGE_CELLS = IMAGE_SIZE * IMAGE_SIZE;
