@@ -167,7 +167,7 @@ double refined_square(const EventGeometry& e, double x0, double y0, double size,
 void visit_block(const EventGeometry& e, int ix0, int iy0, std::size_t level, int batch,
                  ForcedTally& tally) {
   const int side = REFINE_SIDES[level];
-  const double pixel = 1.0 / PIXELS_PER_CM;
+  const double pixel = 1.0 / CELLS_PER_CM;
   const double size = side * pixel;
   const double x0 = ix0 * pixel, y0 = iy0 * pixel;  // from the face's corner
   const bool small = resolved(e, x0, y0, size, e.tile);

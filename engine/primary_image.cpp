@@ -28,7 +28,7 @@ struct AxisRule {
 // plane; all weights are 0 for a pixel outside the beam.
 AxisRule axis_rule(int index, double low, double high, double distance, double half_angle) {
   const double centre = (low + high) / 2;
-  const double pixel = 1.0 / PIXELS_PER_CM;
+  const double pixel = 1.0 / CELLS_PER_CM;
   const double a0 =
       std::max(-half_angle, std::atan((low + (index - 1) * pixel - centre) / distance));
   const double a1 = std::min(half_angle, std::atan((low + index * pixel - centre) / distance));

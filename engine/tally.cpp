@@ -19,8 +19,8 @@ std::optional<ExitPixel> exit_pixel(const PhantomGeometry& g, const PhotonState&
   const float xe = to_float(wide(t) * flight.cos_phi * flight.sin_theta + photon.x);
   const float ye = to_float(wide(t) * flight.sin_phi * flight.sin_theta + photon.y);
   if (!(xe > g.x_min && xe < g.x_max && ye > g.y_min && ye < g.y_max)) return std::nullopt;
-  return ExitPixel{static_cast<int>(std::trunc(wide(xe) * PIXELS_PER_CM)) + 1,
-                   static_cast<int>(std::trunc(wide(ye) * PIXELS_PER_CM)) + 1};
+  return ExitPixel{static_cast<int>(std::trunc(wide(xe) * CELLS_PER_CM)) + 1,
+                   static_cast<int>(std::trunc(wide(ye) * CELLS_PER_CM)) + 1};
 }
 
 void score_exit(ImageTally& tally, const PhantomGeometry& g, const PhotonState& photon) {

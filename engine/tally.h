@@ -19,8 +19,7 @@ namespace lumora {
 // Exit-plane images at z = z_max: energy fluence (keV per pixel) of primary
 // photons (kind 1), scattered photons (kind 2) and all photons (kind 3), on a
 // 150 x 150 grid of 0.2 cm pixels covering the 30 cm x 30 cm exit face
-// (formats/images.h).
-constexpr float PIXELS_PER_CM = 5.0f;
+// (formats/images.h: CELLS_PER_CM).
 
 struct ImageTally {
   // image_tally(kind, ix, iy), all from 1; kind varies fastest, then ix, then iy.

@@ -2,16 +2,17 @@
 
 #include <QPainter>
 
+#include "formats/images.h"
+
 namespace {
 
-constexpr double PIXELS_PER_CM = 20;
 const QColor DARK(0, 0, 0);
 const QColor LIGHT(255, 220, 0);
 
 // The picture's x or y coordinate of a position in cm: the boundary between
 // the pixels on either side.
 double Pixel(double cm) {
-  return cm * PIXELS_PER_CM + 1;
+  return cm * lumora::PICTURE_PIXELS_PER_CM + 1;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "cell_region.h"
 #include "elided_label.h"
 #include "exchange_files.h"
+#include "formats/images.h"
 #include "formats/run_mode.h"
 #include "formats/whole_file.h"
 #include "image_statistics.h"
@@ -45,7 +46,6 @@ QString ModeWord(lumora::RunMode mode) {
   const std::string_view name = lumora::run_mode_name(mode);
   return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
-constexpr double PIXELS_PER_CM = 20;
 const char NOTHING_LOADED[] = QT_TRANSLATE_NOOP("ResultTools", "計算結果は未読み込み");
 
 const char GUIDE[] = QT_TRANSLATE_NOOP(
@@ -73,8 +73,8 @@ QString Number(double value, int digits) {
 // 4i-3..4i, so pixel p covers (p - 1) / 20 to p / 20 cm; pixel row and
 // column 0 lie outside every cell.
 QPointF PictureCm(QPointF pixel) {
-  return {(std::floor(pixel.x()) - 0.5) / PIXELS_PER_CM,
-          (std::floor(pixel.y()) - 0.5) / PIXELS_PER_CM};
+  return {(std::floor(pixel.x()) - 0.5) / lumora::PICTURE_PIXELS_PER_CM,
+          (std::floor(pixel.y()) - 0.5) / lumora::PICTURE_PIXELS_PER_CM};
 }
 
 // White (0) to black (the common maximum), as the cells are drawn.

@@ -10,8 +10,6 @@ namespace lumora {
 
 namespace {
 
-constexpr double CELL_CM = 0.2;
-constexpr double CELLS_PER_CM = 5;  // multiplying by it is exact where dividing by 0.2 is not
 constexpr double GRID_CM = 0.1;     // cell centres lie at odd multiples of this
 constexpr double GRID_LINES_PER_CM = 10;
 constexpr double GRID_SLACK = 1e-6;  // in grid units
@@ -42,7 +40,8 @@ double CellCentreCm(int index) {
 }
 
 int CellAt(double positionCm) {
-  if (!(positionCm >= 0 && positionCm < IMAGE_SIZE * CELL_CM)) return 0;
+  if (!(positionCm >= 0 && positionCm < IMAGE_SIZE / CELLS_PER_CM)) return 0;
+  // Multiplying by CELLS_PER_CM is exact where dividing by 0.2 is not.
   return std::min(IMAGE_SIZE, static_cast<int>(std::floor(positionCm * CELLS_PER_CM)) + 1);
 }
 

@@ -161,7 +161,7 @@ TEST(ForcedDetection, OneScatteringMatchesTheIntegralOfItsExpectedFluence) {
   const PhysicsTables tables = fixture_tables();
   const ForcedTables forced = make_forced_tables(tables);
   const ScatterDensities densities = make_scatter_densities(tables.scattering);
-  const double pixel = 1.0 / PIXELS_PER_CM;
+  const double pixel = 1.0 / CELLS_PER_CM;
   Direction oblique;  // 30 degrees off the axis, towards +x and +y
   oblique.cos_theta = std::cos(0.5236f);
   oblique.sin_theta = std::sin(0.5236f);

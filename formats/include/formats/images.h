@@ -26,4 +26,13 @@ constexpr const char* image_name(ImageKind kind) {
 inline constexpr int IMAGE_SIZE = 150;
 inline constexpr int IMAGE_CELLS = IMAGE_SIZE * IMAGE_SIZE;
 
+// Cells per cm along either axis of an image: a cell is 1 / 5 = 0.2 cm. A float,
+// as the engine multiplies its float positions by it; 5 is exact in any type.
+inline constexpr float CELLS_PER_CM = 5.0f;
+
+// The main window's picture draws each cell as 4 x 4 screen pixels: 20 pixels
+// per cm, 600 x 600 pixels for the whole image.
+inline constexpr int PICTURE_PIXELS_PER_CELL = 4;
+inline constexpr double PICTURE_PIXELS_PER_CM = PICTURE_PIXELS_PER_CELL * CELLS_PER_CM;
+
 }  // namespace lumora
