@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "formats/file_error.h"
 #include "formats/run_mode.h"
 
 namespace {
@@ -69,9 +70,12 @@ QString DescribeRunRecord(const lumora::RunRecordFields& record) {
 }
 
 QString DescribeRunRecord(const QByteArray& json) {
-  const std::optional<lumora::RunRecordFields> record =
-      lumora::parse_run_record(std::string_view(json.constData(), json.size()));
-  return record ? DescribeRunRecord(*record) : UNREADABLE;
+  try {
+    return DescribeRunRecord(lumora::parse_run_record(
+        std::string_view(json.constData(), json.size()), lumora::RUN_RECORD_NAME));
+  } catch (const lumora::FileError&) {
+    return UNREADABLE;
+  }
 }
 
 lumora::CheckedRunRecord ReadRunRecordFor(const QString& resultFile) {

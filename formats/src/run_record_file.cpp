@@ -26,9 +26,9 @@ std::string text_in(const Json& object, const char* key) {
 
 }  // namespace
 
-std::optional<RunRecordFields> parse_run_record(std::string_view json) {
+RunRecordFields parse_run_record(std::string_view json, const std::string& file) {
   const Json j = Json::parse(json, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  if (j.is_discarded() || !j.is_object()) throw FileError(file + " is not a JSON object");
   RunRecordFields f;
   f.mode = text_in(j, "mode");
   f.version = text_in(j, "version");
@@ -64,18 +64,18 @@ CheckedRunRecord read_run_record_for(const std::filesystem::path& result_file) {
     return checked;
   }
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::optional<RunRecordFields> fields = parse_run_record(text);
-  if (!fields) {
-    checked.problem = file.string() + " is not a JSON object";
+  try {
+    checked.fields = parse_run_record(text, file.string());
+  } catch (const FileError& e) {
+    checked.problem = e.what();
     return checked;
   }
-  checked.fields = *fields;
-  if (fields->result_sha256.empty()) {
+  if (checked.fields.result_sha256.empty()) {
     checked.match = RunRecordMatch::NoDigest;
     return checked;
   }
   try {
-    checked.match = sha256_of_file(result_file) == fields->result_sha256
+    checked.match = sha256_of_file(result_file) == checked.fields.result_sha256
                         ? RunRecordMatch::Matches
                         : RunRecordMatch::OtherResult;
   } catch (const FileError& e) {

@@ -184,18 +184,18 @@ TEST(RunRecordFile, MatchesOnlyTheResultWhoseDigestItNames) {
 }
 
 TEST(RunRecordFile, LeavesOutFieldsOfAnotherTypeAndAnUnusableSpectrum) {
-  const std::optional<RunRecordFields> f = parse_run_record(
+  const RunRecordFields f = parse_run_record(
       R"({"mode": 3, "seed": -1, "threads": "2", "ranks": 1.5, "histories": 5,
-          "spectrum": {"tube_voltage_kv": 100}, "version": "1.2"})");
-  ASSERT_TRUE(f);
-  EXPECT_EQ(f->mode, "");
-  EXPECT_EQ(f->seed, std::nullopt);
-  EXPECT_EQ(f->threads, std::nullopt);
-  EXPECT_EQ(f->ranks, 1.5);
-  EXPECT_EQ(f->simulated_histories, std::nullopt);
-  EXPECT_EQ(f->spectrum, std::nullopt);
-  EXPECT_EQ(f->version, "1.2");
-  EXPECT_EQ(parse_run_record("\"text\""), std::nullopt);
+          "spectrum": {"tube_voltage_kv": 100}, "version": "1.2"})",
+      "Result.json");
+  EXPECT_EQ(f.mode, "");
+  EXPECT_EQ(f.seed, std::nullopt);
+  EXPECT_EQ(f.threads, std::nullopt);
+  EXPECT_EQ(f.ranks, 1.5);
+  EXPECT_EQ(f.simulated_histories, std::nullopt);
+  EXPECT_EQ(f.spectrum, std::nullopt);
+  EXPECT_EQ(f.version, "1.2");
+  EXPECT_THROW(parse_run_record("\"text\"", "Result.json"), FileError);
 }
 
 }  // namespace

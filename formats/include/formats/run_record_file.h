@@ -30,8 +30,9 @@ struct RunRecordFields {
   std::optional<SpectrumRecord> spectrum;  // the conditions of the spectrum simulated
 };
 
-// The fields of a record's JSON text; nullopt when the text is not a JSON object.
-std::optional<RunRecordFields> parse_run_record(std::string_view json);
+// The fields of a record's JSON text, read from `file`. Throws FileError
+// "<file> is not a JSON object" when the text is not one.
+RunRecordFields parse_run_record(std::string_view json, const std::string& file);
 
 // How the record beside a result relates to it.
 enum class RunRecordMatch {
@@ -49,7 +50,8 @@ struct CheckedRunRecord {
 };
 
 // Reads Result.json in the directory of `result_file` and checks the digest it
-// names against that file's SHA-256.
+// names against that file's SHA-256. Throws nothing: a record that cannot be
+// read is one of the outcomes.
 CheckedRunRecord read_run_record_for(const std::filesystem::path& result_file);
 
 }  // namespace lumora
