@@ -356,10 +356,11 @@ bool ResultTools::eventFilter(QObject* watched, QEvent* event) {
       const QPointF cm = PictureCm(static_cast<QMouseEvent*>(event)->position());
       profile_->setPoint(cm.x(), cm.y());
     }
-  }
-  if (watched == profile_.data() &&
-      (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+  } else if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+    // The only other object watched is the profile window. It is not compared with
+    // profile_, whose cast is invalid during the window's destruction (its last Hide).
     marks->setVisible(event->type() == QEvent::Show);
+  }
   return QObject::eventFilter(watched, event);
 }
 
