@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "analog_scorers.h"
-#include "driver.h"
-#include "forced_detection.h"
-#include "forced_scorer.h"
-#include "philox_stream.h"
-#include "photon_history.h"
-#include "tally.h"
+#include "random/philox_stream.h"
+#include "run/driver.h"
+#include "scoring/analog_scorers.h"
+#include "scoring/forced_detection.h"
+#include "scoring/forced_scorer.h"
+#include "scoring/tally.h"
+#include "transport/photon_history.h"
 
 namespace lumora {
 namespace {

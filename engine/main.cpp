@@ -5,11 +5,11 @@
 #include <iostream>
 #include <thread>
 
-#include "arguments.h"
-#include "cluster.h"
-#include "console.h"
-#include "driver.h"
 #include "formats/standard_output.h"
+#include "run/arguments.h"
+#include "run/cluster.h"
+#include "run/console.h"
+#include "run/driver.h"
 
 int main(int argc, char** argv) {
   const lumora::ClusterSession session(argc, argv);

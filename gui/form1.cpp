@@ -19,10 +19,10 @@
 #include "fonts.h"
 #include "formats/file_error.h"
 #include "formats/history_file.h"
+#include "formats/read_leading_number.h"
 #include "formats/result_file.h"
 #include "image_rendering.h"
 #include "module1.h"
-#include "read_leading_number.h"
 #include "result_tools.h"
 #include "warnings.h"
 
@@ -251,7 +251,7 @@ void Form1::confirmHistories() {
   const double histories = lumora::ReadLeadingNumber(text);
   // A number too large for the engine is as unusable as none at all, and so
   // is one followed by other text: "1,000,000" would run a single history.
-  if (!lumora::IsWholeNumber(text) || !lumora::is_runnable_histories(histories)) {
+  if (!lumora::is_whole_number(text) || !lumora::is_runnable_histories(histories)) {
     warner_.warn(this, tr(NUMBER_WARNING));
     return;
   }

@@ -1,6 +1,6 @@
 #include "image_rendering.h"
 
-#include "grey_level.h"
+#include "analysis/grey_level.h"
 
 QImage RenderImage(const lumora::ImageTable& images, lumora::ImageKind kind, double imageMax) {
   QImage picture(IMAGE_PIXELS, IMAGE_PIXELS, QImage::Format_RGB32);

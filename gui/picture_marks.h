@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "cell_region.h"
+#include "analysis/cell_region.h"
 
 // Laid over the main picture while the profile window is open: the outline of
 // the ROI and a ring around the chosen point, its centre. Each mark is a light

@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/image_statistics.h"
+#include "analysis/png_file.h"
+#include "analysis/result_csv.h"
 #include "file_dialogs.h"
 #include "formats/whole_file.h"
-#include "image_statistics.h"
-#include "png_file.h"
-#include "result_csv.h"
 #include "warnings.h"
 
 namespace {

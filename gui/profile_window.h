@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <string>
 
-#include "cell_region.h"
+#include "analysis/cell_region.h"
 #include "formats/result_file.h"
 
 class FileDialogs;

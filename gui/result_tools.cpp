@@ -20,19 +20,19 @@
 #include <string>
 #include <vector>
 
-#include "cell_region.h"
+#include "analysis/cell_region.h"
+#include "analysis/image_statistics.h"
+#include "analysis/png_file.h"
+#include "analysis/result_csv.h"
 #include "elided_label.h"
 #include "exchange_files.h"
 #include "formats/images.h"
 #include "formats/run_mode.h"
 #include "formats/whole_file.h"
-#include "image_statistics.h"
 #include "module1.h"
 #include "picture_box.h"
 #include "picture_marks.h"
-#include "png_file.h"
 #include "program_settings.h"
-#include "result_csv.h"
 #include "run_record_description.h"
 #include "spr_picture.h"
 #include "warnings.h"

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "read_leading_number.h"
+#include "formats/read_leading_number.h"
 
 namespace lumora {
 

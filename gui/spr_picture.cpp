@@ -2,8 +2,8 @@
 
 #include <QFont>
 
+#include "analysis/picture_maps.h"
 #include "picture_box.h"
-#include "picture_maps.h"
 
 namespace {
 

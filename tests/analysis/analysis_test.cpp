@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "cell_region.h"
-#include "image_statistics.h"
-#include "picture_maps.h"
-#include "result_csv.h"
+#include "analysis/cell_region.h"
+#include "analysis/image_statistics.h"
+#include "analysis/picture_maps.h"
+#include "analysis/result_csv.h"
 
 namespace lumora {
 namespace {

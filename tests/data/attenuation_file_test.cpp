@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "attenuation_table.h"
+#include "spectrum/attenuation_table.h"
 #include "xraylib_reference.h"
 
 namespace lumora {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "attenuation_table.h"
-#include "beam_quality.h"
-#include "tucker_model.h"
+#include "spectrum/attenuation_table.h"
+#include "spectrum/beam_quality.h"
+#include "spectrum/tucker_model.h"
 
 namespace lumora {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "interactions.h"
-#include "tables.h"
+#include "physics/interactions.h"
+#include "physics/tables.h"
 #include "xraylib_reference.h"
 
 namespace lumora {

@@ -1,7 +1,7 @@
 // The angular densities of the scattering samplers: normalised, their
 // tabulated normalisations close to the direct ones, and the same
 // distribution as the samplers draw from.
-#include "angular_density.h"
+#include "physics/angular_density.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine_test_files.h"
-#include "interactions.h"
+#include "physics/interactions.h"
 
 namespace lumora {
 namespace {

@@ -1,10 +1,10 @@
-#include "console.h"
+#include "run/console.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "run_time_error.h"
+#include "run/run_time_error.h"
 
 namespace lumora {
 namespace {

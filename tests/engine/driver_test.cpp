@@ -1,6 +1,6 @@
 // End-to-end runs of the built Lumicore-1 in a directory of fixture files,
 // with standard input fed from a file and the clock fields masked.
-#include "driver.h"
+#include "run/driver.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -16,7 +16,7 @@
 #include "engine_test_files.h"
 #include "formats/result_file.h"
 #include "formats/run_record_file.h"
-#include "tally.h"
+#include "scoring/tally.h"
 
 namespace lumora {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "rng.h"
-#include "tally.h"
+#include "random/rng.h"
+#include "scoring/tally.h"
 #include "test_files.h"
-#include "transport.h"
+#include "transport/transport.h"
 
 namespace lumora::test {
 

@@ -2,19 +2,19 @@
 // blocks of 10 x 10 pixels, a thin block so that analog statistics suffice.
 // And one scattering's estimate against a brute-force integral of the
 // expected fluence, down to events just above the exit face.
-#include "forced_detection.h"
+#include "scoring/forced_detection.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "analog_scorers.h"
-#include "angular_density.h"
 #include "engine_test_files.h"
-#include "forced_scorer.h"
-#include "philox_stream.h"
-#include "photon_history.h"
-#include "tally.h"
+#include "physics/angular_density.h"
+#include "random/philox_stream.h"
+#include "scoring/analog_scorers.h"
+#include "scoring/forced_scorer.h"
+#include "scoring/tally.h"
+#include "transport/photon_history.h"
 
 namespace lumora {
 namespace {

@@ -1,7 +1,7 @@
 // The block tally of the forced estimator: sums that survive the split into
 // words for the processes' reduction, and a spreading into pixels that keeps
 // every block's sum and reproduces a linear field.
-#include "forced_tally.h"
+#include "scoring/forced_tally.h"
 
 #include <gtest/gtest.h>
 

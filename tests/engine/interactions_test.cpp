@@ -1,4 +1,4 @@
-#include "interactions.h"
+#include "physics/interactions.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "constants.h"
 #include "engine_test_files.h"
-#include "turn_trig.h"
+#include "physics/constants.h"
+#include "physics/turn_trig.h"
 
 namespace lumora {
 namespace {

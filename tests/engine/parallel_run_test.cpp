@@ -1,4 +1,4 @@
-#include "parallel_run.h"
+#include "run/parallel_run.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "analog_scorers.h"
 #include "engine_test_files.h"
-#include "philox_stream.h"
+#include "random/philox_stream.h"
+#include "scoring/analog_scorers.h"
 
 namespace lumora {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "analog_scorers.h"
 #include "engine_test_files.h"
-#include "exact_run.h"
-#include "interactions.h"
-#include "parallel_run.h"
-#include "tally.h"
-#include "transport.h"
+#include "physics/interactions.h"
+#include "run/exact_run.h"
+#include "run/parallel_run.h"
+#include "scoring/analog_scorers.h"
+#include "scoring/tally.h"
+#include "transport/transport.h"
 
 namespace lumora {
 namespace {

@@ -1,15 +1,15 @@
 // The deterministic primary image against an independent integral over the
 // exit plane and against the primary image of analog transport.
-#include "primary_image.h"
+#include "scoring/primary_image.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "analog_scorers.h"
 #include "engine_test_files.h"
-#include "photon_history.h"
-#include "tally.h"
+#include "scoring/analog_scorers.h"
+#include "scoring/tally.h"
+#include "transport/photon_history.h"
 
 namespace lumora {
 namespace {

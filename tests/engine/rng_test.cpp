@@ -1,4 +1,4 @@
-#include "rng.h"
+#include "random/rng.h"
 
 #include <gtest/gtest.h>
 

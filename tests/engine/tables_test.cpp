@@ -1,4 +1,4 @@
-#include "tables.h"
+#include "physics/tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tally.h"
+#include "scoring/tally.h"
 
 #include <gtest/gtest.h>
 

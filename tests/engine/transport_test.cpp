@@ -1,13 +1,13 @@
-#include "transport.h"
+#include "transport/transport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "analog_scorers.h"
 #include "engine_test_files.h"
-#include "photon_history.h"
-#include "tally.h"
+#include "scoring/analog_scorers.h"
+#include "scoring/tally.h"
+#include "transport/photon_history.h"
 
 namespace lumora {
 namespace {

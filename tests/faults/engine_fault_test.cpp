@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "child_process.h"
-#include "driver.h"
 #include "engine_test_files.h"
 #include "kill_in_write.h"
+#include "run/driver.h"
 
 namespace lumora {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "arguments.h"
 #include "fuzz_support.h"
+#include "run/arguments.h"
 
 using namespace lumora;
 

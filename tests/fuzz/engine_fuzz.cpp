@@ -1,9 +1,9 @@
 #include "engine_fuzz.h"
 
-#include "analog_scorers.h"
-#include "constants.h"
-#include "photon_history.h"
-#include "rng.h"
+#include "physics/constants.h"
+#include "random/rng.h"
+#include "scoring/analog_scorers.h"
+#include "transport/photon_history.h"
 
 namespace lumora::fuzz {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "tables.h"
-#include "transport.h"
+#include "physics/tables.h"
+#include "transport/transport.h"
 
 namespace lumora::fuzz {
 

@@ -3,9 +3,9 @@
 // fits the engine's 64-bit counter.
 #include <cmath>
 
-#include "driver.h"
 #include "engine_fuzz.h"
 #include "formats/history_file.h"
+#include "run/driver.h"
 
 using namespace lumora;
 

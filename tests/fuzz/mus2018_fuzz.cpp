@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "attenuation_table.h"
 #include "fuzz_support.h"
-#include "tucker_model.h"
+#include "spectrum/attenuation_table.h"
+#include "spectrum/tucker_model.h"
 
 using namespace lumora;
 

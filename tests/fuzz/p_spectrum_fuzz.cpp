@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "driver.h"
 #include "engine_fuzz.h"
+#include "run/driver.h"
 
 using namespace lumora;
 

@@ -1,7 +1,7 @@
 // ReadLeadingNumber, the windows' reading of a text field: for any text it
 // gives the value of the longest leading decimal number once blanks, tabs and
 // line feeds are dropped (checked against the C library's strtod), never NaN,
-// and 0 when no number begins the text; IsWholeNumber holds exactly when that
+// and 0 when no number begins the text; is_whole_number holds exactly when that
 // number is the whole text. A number the main window accepts as
 // histories is written in a form the engine's reader takes back, to three digits.
 #include <cmath>
@@ -11,8 +11,8 @@
 
 #include "formats/fields.h"
 #include "formats/history_file.h"
+#include "formats/read_leading_number.h"
 #include "fuzz_support.h"
-#include "read_leading_number.h"
 
 using namespace lumora;
 
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string number = LeadingNumber(compact);
   const double expected = number.empty() ? 0.0 : std::strtod(number.c_str(), nullptr);
   fuzz::check(SameDouble(value, expected), "value differs from strtod of the leading number");
-  fuzz::check(IsWholeNumber(text) == (!number.empty() && number.size() == compact.size()),
+  fuzz::check(is_whole_number(text) == (!number.empty() && number.size() == compact.size()),
               "whole-number test disagrees with the leading number's length");
 
   if (is_runnable_histories(value)) {

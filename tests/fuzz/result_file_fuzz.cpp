@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/grey_level.h"
 #include "formats/file_error.h"
 #include "formats/result_file.h"
 #include "fuzz_support.h"
-#include "grey_level.h"
 
 using namespace lumora;
 

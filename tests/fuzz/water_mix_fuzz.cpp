@@ -3,8 +3,8 @@
 // that photons can be followed through.
 #include <cmath>
 
-#include "constants.h"
 #include "engine_fuzz.h"
+#include "physics/constants.h"
 
 using namespace lumora;
 

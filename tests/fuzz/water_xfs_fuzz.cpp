@@ -3,9 +3,9 @@
 // that both scattering samplers can draw from at every photon energy.
 #include <cmath>
 
-#include "constants.h"
 #include "engine_fuzz.h"
-#include "interactions.h"
+#include "physics/constants.h"
+#include "physics/interactions.h"
 
 using namespace lumora;
 

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "formats/history_file.h"
-#include "tables.h"
+#include "physics/tables.h"
 #include "window_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/grey_level.h"
 #include "form2.h"
-#include "grey_level.h"
 #include "image_rendering.h"
 #include "result_fixture.h"
 #include "window_fixture.h"

@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-#include "grey_level.h"
+#include "analysis/grey_level.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "read_leading_number.h"
+#include "formats/read_leading_number.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(ReadLeadingNumber, OverflowGivesAnInfinityOfItsSign) {
   EXPECT_EQ(lumora::ReadLeadingNumber("0.1e310"), inf);
 }
 
-TEST(IsWholeNumber, OnlyBlanksMayFollowTheNumber) {
+TEST(is_whole_number, OnlyBlanksMayFollowTheNumber) {
   const struct {
     const char* text;
     bool whole;
@@ -62,7 +62,7 @@ TEST(IsWholeNumber, OnlyBlanksMayFollowTheNumber) {
       {"-", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(lumora::IsWholeNumber(c.text), c.whole) << '"' << c.text << '"';
+    EXPECT_EQ(lumora::is_whole_number(c.text), c.whole) << '"' << c.text << '"';
 }
 
 }  // namespace

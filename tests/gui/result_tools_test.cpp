@@ -16,14 +16,14 @@
 #include <QTimer>
 #include <QValueAxis>
 
+#include "analysis/image_statistics.h"
+#include "analysis/picture_maps.h"
+#include "analysis/result_csv.h"
 #include "engine_launch.h"
 #include "file_dialogs.h"
 #include "formats/sha256_file.h"
 #include "formats/spectrum_record.h"
-#include "image_statistics.h"
-#include "picture_maps.h"
 #include "program_settings.h"
-#include "result_csv.h"
 #include "result_fixture.h"
 #include "window_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "run_record.h"
+#include "run/run_record.h"
 
 namespace {
 

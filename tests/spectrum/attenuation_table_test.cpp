@@ -1,4 +1,4 @@
-#include "attenuation_table.h"
+#include "spectrum/attenuation_table.h"
 
 #include <gtest/gtest.h>
 

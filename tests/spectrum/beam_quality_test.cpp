@@ -1,4 +1,4 @@
-#include "beam_quality.h"
+#include "spectrum/beam_quality.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 #include "attenuation_fixture.h"
 #include "formats/spectrum_csv.h"
+#include "spectrum/tucker_model.h"
 #include "test_files.h"
-#include "tucker_model.h"
 
 namespace lumora {
 namespace {

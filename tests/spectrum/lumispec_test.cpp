@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "attenuation_fixture.h"
-#include "attenuation_table.h"
-#include "beam_quality.h"
 #include "formats/spectrum_file.h"
+#include "spectrum/attenuation_table.h"
+#include "spectrum/beam_quality.h"
+#include "spectrum/tucker_model.h"
 #include "test_files.h"
-#include "tucker_model.h"
 
 namespace lumora {
 namespace {

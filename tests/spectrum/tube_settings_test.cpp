@@ -1,4 +1,4 @@
-#include "tube_settings.h"
+#include "spectrum/tube_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tucker_model.h"
+#include "spectrum/tucker_model.h"
 
 #include <gtest/gtest.h>
 

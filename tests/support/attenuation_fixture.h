@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "spectrum_tables.h"
+#include "spectrum/spectrum_tables.h"
 
 namespace lumora::test {
 

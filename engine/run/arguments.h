@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/run_mode.h"
+#include "run/console.h"
+
+namespace lumora {
+
+// Settings of one engine run taken from the command line. Without arguments
+// the engine runs as it always has: both waits for Enter, one random stream.
+struct EngineOptions {
+  bool batch = false;  // skip the two waits for Enter and their two prompts
+  RunMode mode = RunMode::Exact;
+  int threads = 1;         // workers per process (the exact engine has one)
+  std::uint64_t seed = 1;  // key of the parallel modes' random streams
+  ConsoleLanguage language = ConsoleLanguage::Japanese;
+  bool language_given = false;  // --lang, even --lang ja, is an option
+
+  bool parallel() const { return mode != RunMode::Exact; }
+  // A run started with options also writes Result.json.
+  bool any() const { return batch || parallel() || language_given; }
+};
+
+constexpr int MAX_THREADS = 256;
+
+// Outcome of reading the arguments: `error` is empty when they were valid;
+// `help` asks for the usage text only. The mode follows from the options:
+// --threads gives the parallel mode, --estimator forced the forced mode (with
+// one thread unless --threads is given), neither the exact engine; --seed
+// needs one of the first two.
+struct ParsedArguments {
+  EngineOptions options;
+  bool help = false;
+  std::string error;
+};
+
+// Reads the arguments after the program name. `hardware_threads` is what
+// `--threads auto` stands for (0, an unknown count, gives 1).
+ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args,
+                                       unsigned hardware_threads);
+
+// Shown on standard output for --help, and on standard error after a bad argument.
+constexpr std::string_view ENGINE_USAGE =
+    "Usage: Lumicore-1 [--batch] [--threads N|auto [--seed S]] [--estimator analog|forced]\n"
+    "                  [--lang ja|en]\n"
+    "\n"
+    "Simulates the exit-plane images of the water phantom from Water.mix, Water.xfs,\n"
+    "P_Spectrum.dat and history.dat in the working directory and writes Result.dat.\n"
+    "Without options it waits for Enter before and after the simulation and draws\n"
+    "every photon from its single fixed random stream (the exact engine).\n"
+    "\n"
+    "Options:\n"
+    "  --batch         do not wait for Enter and leave out the two prompts for it (the\n"
+    "                  console text is otherwise the same)\n"
+    "  --threads N     the reproducible parallel mode with N worker threads (1 to 256):\n"
+    "                  every photon has its own random stream, addressed by the seed,\n"
+    "                  its energy bin and its number in the bin, and the images are\n"
+    "                  summed exactly, so a seed gives the same Result.dat for any\n"
+    "                  number of threads and MPI processes (not the exact engine's)\n"
+    "  --threads auto  as many workers as this machine has hardware threads\n"
+    "  --seed S        seed of the parallel mode, 0 to 18446744073709551615 (default 1)\n"
+    "  --estimator forced\n"
+    "                  the parallel mode (one thread unless --threads is given) with\n"
+    "                  noise-free primary and low-noise scatter images: image 1 is\n"
+    "                  computed from the beam's transmission without random numbers,\n"
+    "                  image 2 adds at every scattering the expected energy of the\n"
+    "                  scattered photon's next flight to the exit face (forced\n"
+    "                  detection); image 3 is their sum. Same expectation as analog.\n"
+    "  --estimator analog\n"
+    "                  every photon scored where it crosses the exit face (default)\n"
+    "  --lang en       the console dialogue in English (--lang ja: in Japanese, as\n"
+    "                  without options); an option like the others\n"
+    "  --help          show this text and exit\n"
+    "\n"
+    "With any option the run also writes Result.json after Result.dat: the version,\n"
+    "mode, seed, threads, processes, histories, SHA-256 of the four input files and of\n"
+    "the Result.dat it describes, the spectrum's conditions from P_Spectrum.json when\n"
+    "that names the P_Spectrum.dat read, the time and histories per second of the\n"
+    "simulation (the Enter waits left out), and the relative standard error of each\n"
+    "image's central 2 x 2 cm and 20 x 20 cm sums from 20 batches of histories.\n"
+    "Without options a run removes an earlier Result.json when it writes Result.dat.\n"
+    "\n"
+    "On a cluster: mpirun -np R Lumicore-1 --batch --threads T --seed S splits the\n"
+    "photons over R processes of T threads; rank 0 alone reads the console and\n"
+    "writes the results. Every process must read the same four input files (their\n"
+    "SHA-256 are compared) and have the same --estimator and --seed (the number of\n"
+    "threads may differ); otherwise rank 0 names the first rank that differs, its\n"
+    "directory and the file or option, and all processes stop with status 1.\n"
+    "\n"
+    "Result.dat and Result.json are written whole through a temporary file beside them\n"
+    "(removed when SIGTERM, SIGINT or SIGHUP ends the run): an earlier file stays as it\n"
+    "was until the new one is complete, and keeps its permissions. Before the banner the\n"
+    "engine checks that it can write them: an unwritable working directory, a read-only\n"
+    "Result.dat or a directory in its place ends the run there.\n"
+    "\n"
+    "Exit status: 0 after a complete run, 1 after a run-time error (an input file that\n"
+    "cannot be read, a history.dat that gives no photon to simulate, a Result.dat that\n"
+    "cannot be written) or when standard output cannot be written, 2 for an unknown\n"
+    "option or a bad value (this text is then shown on standard error).\n";
+
+}  // namespace lumora
