@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumora {
@@ -67,5 +68,18 @@ struct Setup {
   DetectorSetup detector;
   std::optional<GridSetup> grid;
 };
+
+// Whether `setup` is the default geometry in every field.
+bool is_default_setup(const Setup& setup);
+
+// Reads a set-up file. Unknown keys, values of the wrong type and values out
+// of their range are refused: throws FileError naming the file, the item's
+// JSON pointer, the value and what is allowed.
+Setup read_setup_file(const std::string& path);
+Setup parse_setup(std::string_view text, const std::string& file_name);
+
+// The set-up with every field written out (defaults included), as one JSON
+// object: what Result.json records, and the text its SHA-256 is taken of.
+std::string normalised_setup_json(const Setup& setup);
 
 }  // namespace lumora
