@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "formats/file_error.h"
@@ -22,6 +23,28 @@ std::optional<double> number_in(const Json& object, const char* key) {
 std::string text_in(const Json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::optional<BatchImagesRecord> batch_images_in(const Json& object) {
+  const auto found = object.find("batch_images");
+  if (found == object.end() || !found->is_object()) return std::nullopt;
+  BatchImagesRecord r;
+  r.file = text_in(*found, "file");
+  r.sha256 = text_in(*found, "sha256");
+  const auto batches = found->find("batches");
+  const auto kinds = found->find("kinds");
+  if (r.file.empty() || r.file == "." || r.file == ".." || r.file.find('/') != std::string::npos ||
+      !is_sha256_digest(r.sha256) || batches == found->end() || !batches->is_number_unsigned() ||
+      batches->get<std::uint64_t>() < 1 ||
+      batches->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ||
+      kinds == found->end() || !kinds->is_array() || kinds->empty())
+    return std::nullopt;
+  r.batches = batches->get<int>();
+  for (const Json& kind : *kinds) {
+    if (!kind.is_string()) return std::nullopt;
+    r.kinds.push_back(kind.get<std::string>());
+  }
+  return r;
 }
 
 }  // namespace
@@ -49,6 +72,7 @@ RunRecordFields parse_run_record(std::string_view json, const std::string& file)
     } catch (const FileError&) {
     }
   }
+  f.batch_images = batch_images_in(j);
   return f;
 }
 
@@ -80,6 +104,48 @@ CheckedRunRecord read_run_record_for(const std::filesystem::path& result_file) {
                         : RunRecordMatch::OtherResult;
   } catch (const FileError& e) {
     checked.problem = e.what();
+  }
+  return checked;
+}
+
+CheckedBatchImages read_batch_images_for(const std::filesystem::path& result_file,
+                                         const CheckedRunRecord& record) {
+  CheckedBatchImages checked;
+  if (record.match != RunRecordMatch::Matches) {
+    checked.reason = (result_file.parent_path() / RUN_RECORD_NAME).string() +
+                     " does not describe " + result_file.string();
+    return checked;
+  }
+  const std::optional<BatchImagesRecord>& named = record.fields.batch_images;
+  if (!named) {
+    checked.match = BatchImagesMatch::NotRecorded;
+    checked.reason =
+        (result_file.parent_path() / RUN_RECORD_NAME).string() + " names no batch images";
+    return checked;
+  }
+  const std::filesystem::path file = result_file.parent_path() / named->file;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
+    checked.match = BatchImagesMatch::Missing;
+    checked.reason = file.string() + " is missing";
+    return checked;
+  }
+  try {
+    if (sha256_of_file(file) != named->sha256) {
+      checked.match = BatchImagesMatch::OtherFile;
+      checked.reason =
+          file.string() + " is not the file " + RUN_RECORD_NAME + " names: its SHA-256 differs";
+      return checked;
+    }
+    BatchImages images = read_batch_images(file.string(), named->kinds);
+    if (images.batches != named->batches)
+      throw FileError("reading " + file.string() + ": " + std::to_string(images.batches) +
+                      " batches, " + RUN_RECORD_NAME + " names " + std::to_string(named->batches));
+    checked.images = std::move(images);
+    checked.match = BatchImagesMatch::Loaded;
+  } catch (const FileError& e) {
+    checked.match = BatchImagesMatch::Unreadable;
+    checked.reason = e.what();
   }
   return checked;
 }

@@ -32,4 +32,8 @@ std::string sha256_of_file(const std::filesystem::path& file) {
   return text;
 }
 
+bool is_sha256_digest(std::string_view text) {
+  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 }  // namespace lumora

@@ -38,10 +38,6 @@ const std::array<std::pair<const char*, double BeamQuality::*>, 7> QUALITY_KEYS 
     {"kerma_per_fluence_pgy_cm2", &BeamQuality::kerma_per_fluence_pgy_cm2},
 }};
 
-bool is_digest(const std::string& text) {
-  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
 // The finite number under `key` of `object`; throws naming the key.
 double number_at(const Json& object, const char* key, const std::string& where) {
   const auto found = object.find(key);
@@ -74,7 +70,7 @@ SpectrumRecord parse_spectrum_record(std::string_view json, const std::string& f
   if (!j.is_object()) throw FileError(where + "not a JSON object");
   SpectrumRecord record;
   const auto digest = j.find("p_spectrum_sha256");
-  if (digest == j.end() || !digest->is_string() || !is_digest(digest->get<std::string>()))
+  if (digest == j.end() || !digest->is_string() || !is_sha256_digest(digest->get<std::string>()))
     throw FileError(where + "\"p_spectrum_sha256\" is not 64 lower-case hexadecimal digits");
   record.spectrum_sha256 = digest->get<std::string>();
   for (const auto& [key, field] : SETTING_KEYS) record.settings.*field = number_at(j, key, where);
