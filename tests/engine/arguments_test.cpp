@@ -37,10 +37,18 @@ TEST(Arguments, ValidCommandLines) {
       {{"--estimator", "forced", "--estimator", "analog"}, false, Exact, 1, 1, false},
       {{"--estimator", "analog", "--threads", "2"}, false, Parallel, 2, 1, false},
       {{"--estimator", "analog"}, false, Exact, 1, 1, false},
+      {{"--batch", "--batch"}, true, Exact, 1, 1, false},
+      {{"--help", "--batch", "--help"}, true, Exact, 1, 1, true},
+      {{"--threads=auto", "--help"}, false, Parallel, 8, 1, true},
+      {{"--threads", "007"}, false, Parallel, 7, 1, false},
+      {{"--threads", "2", "--seed", "3", "--seed", "4"}, false, Parallel, 2, 4, false},
+      {{"--estimator=analog", "--threads=2", "--seed=00"}, false, Parallel, 2, 0, false},
+      {{"--lang", "en", "--estimator", "forced", "--batch"}, true, Forced, 1, 1, false},
   };
   for (const Case& c : cases) {
     const ParsedArguments p = parse_engine_arguments(c.args, 8);
-    const std::string line = c.args.empty() ? "(none)" : std::string(c.args[0]);
+    std::string line = "(arguments)";
+    for (std::string_view arg : c.args) line += " '" + std::string(arg) + "'";
     EXPECT_EQ(p.error, "") << line;
     EXPECT_EQ(p.options.batch, c.batch) << line;
     EXPECT_EQ(p.options.threads, c.threads) << line;
@@ -101,9 +109,64 @@ TEST(Arguments, BadCommandLinesNameTheProblem) {
       {{"--lang=fr"}, "--lang takes ja or en, not 'fr'"},
       {{"--threads", "2", "--seed="},
        "--seed takes a whole number from 0 to 18446744073709551615, not ''"},
+      // The first problem in the order given is the one named; --help hides none.
+      {{"--fast", "--threads", "0"}, "unknown argument '--fast'"},
+      {{"--threads", "0", "--fast"},
+       "--threads takes a whole number from 1 to 256 or auto, not '0'"},
+      {{"--lang", "fr", "--threads", "0"}, "--lang takes ja or en, not 'fr'"},
+      {{"--threads", "0", "--threads"},
+       "--threads takes a whole number from 1 to 256 or auto, not '0'"},
+      {{"stray", "--threads"}, "unknown argument 'stray'"},
+      {{"--threads", "2", "--fast", "--seed"}, "unknown argument '--fast'"},
+      {{"--threads", "2", "--seed", "1", "extra"}, "unknown argument 'extra'"},
+      {{"--help", "--fast"}, "unknown argument '--fast'"},
+      {{"--threads", "0", "--help"},
+       "--threads takes a whole number from 1 to 256 or auto, not '0'"},
+      {{"--seed", "x"}, "--seed takes a whole number from 0 to 18446744073709551615, not 'x'"},
+      {{"--seed"}, "--seed needs a value: a whole number"},
+      {{"--batch", "--estimator"}, "--estimator takes analog or forced, not ''"},
+      {{"--seed", "5", "--estimator", "analog"},
+       "--seed applies to the parallel mode: give --threads N or --threads auto"},
+      // The next argument is the value, whatever it looks like.
+      {{"--threads", "--batch"},
+       "--threads takes a whole number from 1 to 256 or auto, not '--batch'"},
+      {{"--lang", "--help"}, "--lang takes ja or en, not '--help'"},
+      {{"--estimator", "--threads=2"}, "--estimator takes analog or forced, not '--threads=2'"},
+      {{"--seed", "--threads", "2"},
+       "--seed takes a whole number from 0 to 18446744073709551615, not '--threads'"},
+      {{"--threads", " 2"}, "--threads takes a whole number from 1 to 256 or auto, not ' 2'"},
+      {{"--threads", "+2"}, "--threads takes a whole number from 1 to 256 or auto, not '+2'"},
+      {{"--threads", "2", "--seed", "+1"},
+       "--seed takes a whole number from 0 to 18446744073709551615, not '+1'"},
+      // After "=" the rest of the argument is the value, even when empty; a flag takes none.
+      {{"--threads=", "2"}, "--threads takes a whole number from 1 to 256 or auto, not ''"},
+      {{"--lang=", "en"}, "--lang takes ja or en, not ''"},
+      {{"--threads=2=3"}, "--threads takes a whole number from 1 to 256 or auto, not '2=3'"},
+      {{"--estimator=forced=1"}, "--estimator takes analog or forced, not 'forced=1'"},
+      {{"--batch=1"}, "unknown argument '--batch=1'"},
+      {{"--batch="}, "unknown argument '--batch='"},
+      {{"--help=yes"}, "unknown argument '--help=yes'"},
+      {{"--threads", "2", "--batch=true"}, "unknown argument '--batch=true'"},
+      // Only the exact long names are options.
+      {{"--"}, "unknown argument '--'"},
+      {{"--", "--batch"}, "unknown argument '--'"},
+      {{"--batch", "--", "--threads", "2"}, "unknown argument '--'"},
+      {{"-h"}, "unknown argument '-h'"},
+      {{"-"}, "unknown argument '-'"},
+      {{"-bt"}, "unknown argument '-bt'"},
+      {{"-2"}, "unknown argument '-2'"},
+      {{"---batch"}, "unknown argument '---batch'"},
+      {{"--BATCH"}, "unknown argument '--BATCH'"},
+      {{"--thread", "2"}, "unknown argument '--thread'"},
+      {{"--threadsx"}, "unknown argument '--threadsx'"},
+      {{"--batch x"}, "unknown argument '--batch x'"},
+      {{"/batch"}, "unknown argument '/batch'"},
+      {{"--fast=1"}, "unknown argument '--fast=1'"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(parse_engine_arguments(c.args, 8).error, c.error) << c.args[0];
+    std::string line;
+    for (std::string_view arg : c.args) line += " '" + std::string(arg) + "'";
+    EXPECT_EQ(parse_engine_arguments(c.args, 8).error, c.error) << line;
   }
 }
 

@@ -224,20 +224,37 @@ TEST(Dialogue, BatchSkipsBothWaitsAndTheirPrompts) {
 }
 
 // A bad command line is refused before anything is read or written: the
-// problem and the usage on standard error, exit status 2.
+// problem and the usage on standard error, exit status 2. --help shows the
+// usage on standard output whatever stands beside it, unless any of that is refused.
 TEST(CommandLine, BadArgumentsShowTheUsageAndExitWithTwo) {
-  for (const char* args : {"--fast", "--threads 0", "--threads", "--batch extra", "--seed 3"}) {
+  const struct {
+    const char* args;
+    const char* problem;
+  } cases[] = {
+      {"--fast", "unknown argument '--fast'"},
+      {"--threads 0", "--threads takes a whole number from 1 to 256 or auto, not '0'"},
+      {"--threads", "--threads needs a value: a number of workers or auto"},
+      {"--batch extra", "unknown argument 'extra'"},
+      {"--seed 3", "--seed applies to the parallel mode: give --threads N or --threads auto"},
+      {"--help --batch=", "unknown argument '--batch='"},
+      {"--lang fr --threads 0", "--lang takes ja or en, not 'fr'"},
+      {"--estimator", "--estimator takes analog or forced, not ''"},
+  };
+  for (const auto& c : cases) {
     const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+03");
-    const EngineRun run = run_engine_in(dir, "\n\n", args);
-    EXPECT_EQ(run.status, 2) << args;
-    EXPECT_EQ(run.out, "") << args;
-    EXPECT_EQ(run.err.rfind("Lumicore-1: ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find(ENGINE_USAGE), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(dir / "Result.dat")) << args;
+    const EngineRun run = run_engine_in(dir, "\n\n", c.args);
+    EXPECT_EQ(run.status, 2) << c.args;
+    EXPECT_EQ(run.out, "") << c.args;
+    EXPECT_EQ(run.err, "Lumicore-1: " + std::string(c.problem) + "\n\n" + std::string(ENGINE_USAGE))
+        << c.args;
+    EXPECT_FALSE(fs::exists(dir / "Result.dat")) << c.args;
   }
-  const EngineRun help = run_engine_in(ScratchDirectory(), "", "--help");
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out, ENGINE_USAGE);
+  for (const char* args : {"--help", "--batch --help", "--help --threads 2 --lang en"}) {
+    const EngineRun help = run_engine_in(ScratchDirectory(), "", args);
+    EXPECT_EQ(help.status, 0) << args;
+    EXPECT_EQ(help.out, ENGINE_USAGE) << args;
+    EXPECT_EQ(help.err, "") << args;
+  }
 }
 
 // 64-bit FNV-1a hash of a text.
