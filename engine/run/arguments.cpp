@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "run/command_line.h"
+
 namespace lumora {
 
 namespace {
@@ -28,13 +30,35 @@ std::optional<std::uint64_t> seed_value(std::string_view text) {
   return n;
 }
 
-// The value of option `name` at args[i]: after "=" in the same argument, or
-// the next argument (then i moves onto it); none if it is missing.
-std::optional<std::string_view> option_value(const std::vector<std::string_view>& args,
-                                             std::size_t& i, std::string_view name) {
-  if (args[i] != name) return args[i].substr(name.size() + 1);
-  if (i + 1 < args.size()) return args[++i];
-  return std::nullopt;
+// Each reader below keeps its option's value and returns why the value is
+// refused (empty when it is taken).
+std::string read_threads(std::string_view text, unsigned hardware_threads, int& threads) {
+  threads = thread_count(text, hardware_threads);
+  if (threads != 0) return {};
+  return "--threads takes a whole number from 1 to " + std::to_string(MAX_THREADS) +
+         " or auto, not '" + std::string(text) + "'";
+}
+
+std::string read_seed(std::string_view text, std::uint64_t& seed) {
+  const std::optional<std::uint64_t> value = seed_value(text);
+  if (!value)
+    return "--seed takes a whole number from 0 to 18446744073709551615, not '" + std::string(text) +
+           "'";
+  seed = *value;
+  return {};
+}
+
+std::string read_estimator(std::string_view text, bool& forced) {
+  if (text != "forced" && text != "analog")
+    return "--estimator takes analog or forced, not '" + std::string(text) + "'";
+  forced = text == "forced";
+  return {};
+}
+
+std::string read_language(std::string_view text, ConsoleLanguage& language) {
+  if (text != "ja" && text != "en") return "--lang takes ja or en, not '" + std::string(text) + "'";
+  language = text == "en" ? ConsoleLanguage::English : ConsoleLanguage::Japanese;
+  return {};
 }
 
 }  // namespace
@@ -42,69 +66,43 @@ std::optional<std::string_view> option_value(const std::vector<std::string_view>
 ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args,
                                        unsigned hardware_threads) {
   ParsedArguments parsed;
-  bool seed_given = false;
+  EngineOptions& o = parsed.options;
   bool threads_given = false;
+  bool seed_given = false;
   bool forced = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--batch") {
-      parsed.options.batch = true;
-    } else if (arg == "--help") {
-      parsed.help = true;
-    } else if (arg == "--threads" || arg.starts_with("--threads=")) {
-      const std::optional<std::string_view> value = option_value(args, i, "--threads");
-      if (!value) {
-        parsed.error = "--threads needs a value: a number of workers or auto";
-        return parsed;
-      }
-      parsed.options.threads = thread_count(*value, hardware_threads);
-      if (parsed.options.threads == 0) {
-        parsed.error = "--threads takes a whole number from 1 to " + std::to_string(MAX_THREADS) +
-                       " or auto, not '" + std::string(*value) + "'";
-        return parsed;
-      }
-      threads_given = true;
-    } else if (arg == "--seed" || arg.starts_with("--seed=")) {
-      const std::optional<std::string_view> value = option_value(args, i, "--seed");
-      if (!value) {
-        parsed.error = "--seed needs a value: a whole number";
-        return parsed;
-      }
-      const std::optional<std::uint64_t> seed = seed_value(*value);
-      if (!seed) {
-        parsed.error = "--seed takes a whole number from 0 to 18446744073709551615, not '" +
-                       std::string(*value) + "'";
-        return parsed;
-      }
-      parsed.options.seed = *seed;
-      seed_given = true;
-    } else if (arg == "--estimator" || arg.starts_with("--estimator=")) {
-      const std::optional<std::string_view> value = option_value(args, i, "--estimator");
-      if (value == "forced" || value == "analog") {
-        forced = value == "forced";
-      } else {
-        parsed.error =
-            "--estimator takes analog or forced, not '" + std::string(value.value_or("")) + "'";
-        return parsed;
-      }
-    } else if (arg == "--lang" || arg.starts_with("--lang=")) {
-      const std::optional<std::string_view> value = option_value(args, i, "--lang");
-      if (value != "ja" && value != "en") {
-        parsed.error = "--lang takes ja or en, not '" + std::string(value.value_or("")) + "'";
-        return parsed;
-      }
-      parsed.options.language =
-          value == "en" ? ConsoleLanguage::English : ConsoleLanguage::Japanese;
-      parsed.options.language_given = true;
-    } else {
-      parsed.error = "unknown argument '" + std::string(arg) + "'";
-      return parsed;
-    }
-  }
-  parsed.options.mode = forced          ? RunMode::Forced
-                        : threads_given ? RunMode::Parallel
-                                        : RunMode::Exact;
-  if (seed_given && !parsed.options.parallel()) {
+  // The options: what a flag sets, or how a value is read (its refusal, empty
+  // when it is taken) and what is said when it is missing.
+  const std::vector<CommandOption> options = {
+      {.name = "--batch", .set = [&] { o.batch = true; }},
+      {.name = "--help", .set = [&] { parsed.help = true; }},
+      {.name = "--threads",
+       .take =
+           [&](std::string_view v) {
+             threads_given = true;
+             return read_threads(v, hardware_threads, o.threads);
+           },
+       .missing = "--threads needs a value: a number of workers or auto"},
+      {.name = "--seed",
+       .take =
+           [&](std::string_view v) {
+             seed_given = true;
+             return read_seed(v, o.seed);
+           },
+       .missing = "--seed needs a value: a whole number"},
+      {.name = "--estimator",
+       .take = [&](std::string_view v) { return read_estimator(v, forced); }},
+      {.name = "--lang",
+       .take =
+           [&](std::string_view v) {
+             o.language_given = true;
+             return read_language(v, o.language);
+           }},
+  };
+  parsed.error = read_command_line(args, options);
+  if (!parsed.error.empty()) return parsed;
+
+  o.mode = forced ? RunMode::Forced : threads_given ? RunMode::Parallel : RunMode::Exact;
+  if (seed_given && !o.parallel()) {
     parsed.error = "--seed applies to the parallel mode: give --threads N or --threads auto";
   }
   return parsed;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "run/command_line.h"
+
 namespace lumora {
 namespace {
 
@@ -167,6 +169,40 @@ TEST(Arguments, BadCommandLinesNameTheProblem) {
     std::string line;
     for (std::string_view arg : c.args) line += " '" + std::string(arg) + "'";
     EXPECT_EQ(parse_engine_arguments(c.args, 8).error, c.error) << line;
+  }
+}
+
+// The reader's rules for an option that takes any value, even an empty one:
+// after "=" the rest of the argument, else the next argument.
+TEST(CommandLineReader, ValueAfterEqualsOrInTheNextArgument) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::vector<std::string> values;
+    int flags;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--name=", "--flag"}, {""}, 1, ""},
+      {{"--name", "--flag"}, {"--flag"}, 0, ""},
+      {{"--name=a=b", "--name", "", "--flag"}, {"a=b", ""}, 1, ""},
+      {{"--flag", "--name="}, {""}, 1, ""},
+      {{"--name"}, {""}, 0, ""},
+      {{"--name=", "--flag=", "--name", "x"}, {""}, 0, "unknown argument '--flag='"},
+      {{"--name=", "--", "--flag"}, {""}, 0, "unknown argument '--'"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> values;
+    int flags = 0;
+    const std::vector<CommandOption> options = {{.name = "--flag", .set = [&] { ++flags; }},
+                                                {.name = "--name", .take = [&](std::string_view v) {
+                                                   values.emplace_back(v);
+                                                   return std::string();
+                                                 }}};
+    std::string line = "(arguments)";
+    for (std::string_view arg : c.args) line += " '" + std::string(arg) + "'";
+    EXPECT_EQ(read_command_line(c.args, options), c.error) << line;
+    EXPECT_EQ(values, c.values) << line;
+    EXPECT_EQ(flags, c.flags) << line;
   }
 }
 
