@@ -48,6 +48,122 @@ std::string read_spectrum_record(const std::filesystem::path& directory,
   }
 }
 
+// The run's inputs as read: the tables, the spectrum and the number of
+// histories; for Result.json (a run with options, on rank 0) also the SHA-256
+// of the four files and the spectrum's record, or why it was left out.
+struct EngineInputs {
+  PhysicsTables tables;
+  SpectrumInput spectrum;
+  float histories = 0;
+  std::vector<InputDigest> digests = {};
+  std::optional<SpectrumRecord> spectrum_record = {};
+  std::string spectrum_note = {};
+};
+
+EngineInputs load_inputs(const std::filesystem::path& directory, const EngineOptions& options,
+                         bool lead) {
+  // Only the exact single stream reads the per-entry tables.
+  EngineInputs inputs{load_physics_tables(directory, !options.parallel()),
+                      load_spectrum(directory / "P_Spectrum.dat"),
+                      read_history_file(directory / "history.dat")};
+  if (options.any() && lead) {
+    for (const char* name : ENGINE_INPUTS)
+      inputs.digests.push_back({name, sha256_of_file(directory / name)});
+    inputs.spectrum_note = read_spectrum_record(directory, inputs.digests, inputs.spectrum_record);
+  }
+  return inputs;
+}
+
+// The bins to simulate, each with its photons, and their sum.
+struct RunPlan {
+  std::vector<BinWork> bins;
+  std::int64_t simulated = 0;
+};
+
+// Refuses a run without a single photon, which would only replace the results
+// with empty images, and, with options, more photons than the integer tally
+// sums exactly.
+RunPlan plan_run(const std::filesystem::path& directory, const EngineInputs& inputs,
+                 const EngineOptions& options) {
+  // The bins with at least one photon; bin 1 is never simulated.
+  RunPlan plan;
+  for (int bin = 2; bin <= inputs.spectrum.last_bin; ++bin) {
+    const float bin_energy = static_cast<float>(bin * BIN_WIDTH_KEV);
+    const std::int64_t bin_photons =
+        bin_photon_count(inputs.spectrum.spectrum[bin], inputs.histories);
+    if (bin_photons > 0)
+      plan.bins.push_back({bin, bin_start(inputs.tables.material, bin_energy), bin_photons});
+    plan.simulated += std::max<std::int64_t>(bin_photons, 0);
+  }
+  const float histories = inputs.histories;
+  if (plan.bins.empty()) {
+    const std::string problem =
+        histories > 0 ? text_of(histories) +
+                            " histories give less than one photon in every energy bin from 1 keV "
+                            "up of P_Spectrum.dat, so there is nothing to simulate"
+                      : "the number of histories " + text_of(histories) + " is not positive";
+    throw RunTimeError("reading " + (directory / "history.dat").string() + ": " + problem);
+  }
+  if (options.any() && plan.simulated > MAX_COUNTED_HISTORIES) {
+    throw RunTimeError("reading " + (directory / "history.dat").string() + ": " +
+                       std::to_string(plan.simulated) + " histories exceed the " +
+                       std::to_string(MAX_COUNTED_HISTORIES) +
+                       " whose energies a 64-bit tally can sum exactly");
+  }
+  return plan;
+}
+
+// The results are written only after the whole simulation: a directory or
+// target that would refuse them ends the run before it starts.
+void check_outputs(const std::filesystem::path& directory, const EngineOptions& options) {
+  std::vector<std::filesystem::path> outputs = {directory / "Result.dat"};
+  if (options.any()) outputs.push_back(directory / RUN_RECORD_NAME);
+  for (const std::filesystem::path& file : outputs) {
+    const std::string problem = check_replaceable(file);
+    if (!problem.empty()) throw RunTimeError("writing " + file.string() + ": " + problem);
+  }
+}
+
+// Writes Result.dat and, with options, Result.json describing it; without
+// options an earlier Result.json is removed. `started_at` and `wall_start`
+// mark the start of the simulation.
+void record_results(const std::filesystem::path& directory, const EngineOptions& options,
+                    const Cluster& cluster, const EngineInputs& inputs, const RunPlan& plan,
+                    const ScoredImages& images, const std::string& started_at,
+                    std::chrono::steady_clock::time_point wall_start) {
+  const std::filesystem::path result_file = directory / "Result.dat";
+  write_result_file(images.tally, result_file);
+  if (!options.any()) {
+    // A record of an earlier run would describe this result wrongly. Should
+    // it stay (removal failed), its digest no longer matches and readers
+    // ignore it.
+    std::error_code ignored;
+    std::filesystem::remove(directory / RUN_RECORD_NAME, ignored);
+    return;
+  }
+  RunRecord record;
+  record.version = LUMORA_VERSION;
+  record.mode = std::string(run_mode_name(options.mode));
+  if (options.parallel()) record.seed = options.seed;
+  record.threads = options.threads;
+  record.ranks = cluster.ranks;
+  record.nominal_histories = inputs.histories;
+  record.simulated_histories = plan.simulated;
+  record.inputs = inputs.digests;
+  record.result_sha256 = sha256_of_file(result_file);
+  record.spectrum = inputs.spectrum_record;
+  record.spectrum_note = inputs.spectrum_note;
+  record.start_time = started_at;
+  record.end_time = local_time_now();
+  record.wall_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+  record.batches = images.batches;
+  const std::filesystem::path file = directory / RUN_RECORD_NAME;
+  const std::string problem = replace_file_whole(file, format_run_record(record));
+  if (!problem.empty()) throw RunTimeError("writing " + file.string() + ": " + problem);
+}
+
+// Load, plan, run and record, with the console dialogue around the run.
 void simulate(const EngineConsole& console, const std::filesystem::path& directory,
               const EngineOptions& options, const Cluster& cluster) {
   const bool lead = cluster.rank == 0;  // uses the console and writes the results
@@ -64,53 +180,9 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   };
   check_ranks_agree(cluster, directory, options);
 
-  // Only the exact single stream reads the per-entry tables.
-  const PhysicsTables tables = load_physics_tables(directory, !options.parallel());
-  const SpectrumInput spectrum = load_spectrum(directory / "P_Spectrum.dat");
-  const float histories = read_history_file(directory / "history.dat");
-  // The bins with at least one photon; bin 1 is never simulated.
-  std::vector<BinWork> bins;
-  std::int64_t simulated = 0;
-  for (int bin = 2; bin <= spectrum.last_bin; ++bin) {
-    const float bin_energy = static_cast<float>(bin * BIN_WIDTH_KEV);
-    const std::int64_t bin_photons = bin_photon_count(spectrum.spectrum[bin], histories);
-    if (bin_photons > 0) bins.push_back({bin, bin_start(tables.material, bin_energy), bin_photons});
-    simulated += std::max<std::int64_t>(bin_photons, 0);
-  }
-  // A run without a single photon would only replace the results with empty images.
-  if (bins.empty()) {
-    const std::string problem =
-        histories > 0 ? text_of(histories) +
-                            " histories give less than one photon in every energy bin from 1 keV "
-                            "up of P_Spectrum.dat, so there is nothing to simulate"
-                      : "the number of histories " + text_of(histories) + " is not positive";
-    throw RunTimeError("reading " + (directory / "history.dat").string() + ": " + problem);
-  }
-  std::vector<InputDigest> inputs;
-  std::optional<SpectrumRecord> spectrum_record;
-  std::string spectrum_note;
-  if (options.any() && lead) {
-    for (const char* name : ENGINE_INPUTS)
-      inputs.push_back({name, sha256_of_file(directory / name)});
-    spectrum_note = read_spectrum_record(directory, inputs, spectrum_record);
-  }
-  if (options.any() && simulated > MAX_COUNTED_HISTORIES) {
-    throw RunTimeError("reading " + (directory / "history.dat").string() + ": " +
-                       std::to_string(simulated) + " histories exceed the " +
-                       std::to_string(MAX_COUNTED_HISTORIES) +
-                       " whose energies a 64-bit tally can sum exactly");
-  }
-
-  // The results are written only after the whole simulation: a directory or
-  // target that would refuse them ends the run now, before the first wait.
-  if (lead) {
-    std::vector<std::filesystem::path> outputs = {directory / "Result.dat"};
-    if (options.any()) outputs.push_back(directory / RUN_RECORD_NAME);
-    for (const std::filesystem::path& file : outputs) {
-      const std::string problem = check_replaceable(file);
-      if (!problem.empty()) throw RunTimeError("writing " + file.string() + ": " + problem);
-    }
-  }
+  const EngineInputs inputs = load_inputs(directory, options, lead);
+  const RunPlan plan = plan_run(directory, inputs, options);
+  if (lead) check_outputs(directory, options);
 
   const ConsoleLanguage language = options.language;
   const bool english = language == ConsoleLanguage::English;
@@ -127,11 +199,12 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   const ClockTime start = console.clock();
   show(start_line(start, language));
   auto show_progress = [&](const BinWork& b) {
-    show(progress_line(b.bin, spectrum.last_bin, language));
+    show(progress_line(b.bin, inputs.spectrum.last_bin, language));
     flush();
   };
-  const std::optional<ScoredImages> images = run_scored(
-      tables, bins, options, cluster, lead ? show_progress : std::function<void(const BinWork&)>());
+  const std::optional<ScoredImages> images =
+      run_scored(inputs.tables, plan.bins, options, cluster,
+                 lead ? show_progress : std::function<void(const BinWork&)>());
   if (!lead) return;
   show(BLANK_LINE);
   show(start_line(start, language));
@@ -139,36 +212,7 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   show(BLANK_LINE);
   flush();
 
-  const std::filesystem::path result_file = directory / "Result.dat";
-  write_result_file(images->tally, result_file);
-  if (!options.any()) {
-    // A record of an earlier run would describe this result wrongly. Should
-    // it stay (removal failed), its digest no longer matches and readers
-    // ignore it.
-    std::error_code ignored;
-    std::filesystem::remove(directory / RUN_RECORD_NAME, ignored);
-  } else {
-    RunRecord record;
-    record.version = LUMORA_VERSION;
-    record.mode = std::string(run_mode_name(options.mode));
-    if (options.parallel()) record.seed = options.seed;
-    record.threads = options.threads;
-    record.ranks = cluster.ranks;
-    record.nominal_histories = histories;
-    record.simulated_histories = simulated;
-    record.inputs = inputs;
-    record.result_sha256 = sha256_of_file(result_file);
-    record.spectrum = spectrum_record;
-    record.spectrum_note = spectrum_note;
-    record.start_time = started_at;
-    record.end_time = local_time_now();
-    record.wall_seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-    record.batches = images->batches;
-    const std::filesystem::path file = directory / RUN_RECORD_NAME;
-    const std::string problem = replace_file_whole(file, format_run_record(record));
-    if (!problem.empty()) throw RunTimeError("writing " + file.string() + ": " + problem);
-  }
+  record_results(directory, options, cluster, inputs, plan, *images, started_at, wall_start);
 
   show(BLANK_LINE);
   show_dialogue(english ? std::span<const std::string_view>(ENGLISH_CLOSING_LINES) : CLOSING_LINES);
