@@ -1,5 +1,6 @@
 #include "formats/scientific.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -109,6 +110,13 @@ std::string format_scientific(double value, int count, MantissaStyle style) {
   text += static_cast<char>('0' + e / 10 % 10);
   text += static_cast<char>('0' + e % 10);
   return text;
+}
+
+std::string short_number(double value) {
+  std::array<char, 32> text;
+  const auto [end, ec] =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 4);
+  return std::string(text.data(), end);
 }
 
 }  // namespace lumora

@@ -1,7 +1,6 @@
 #include "formats/spectrum_record.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -10,6 +9,7 @@
 
 #include "formats/file_error.h"
 #include "formats/json_values.h"
+#include "formats/scientific.h"
 #include "formats/sha256_file.h"
 #include "formats/whole_file.h"
 
@@ -108,16 +108,10 @@ std::string write_spectrum_record(const std::filesystem::path& file,
 }
 
 std::string describe_tube_settings(const TubeSettings& s) {
-  // Four significant digits, with a full stop whatever the C locale.
-  auto number = [](double value) {
-    std::array<char, 32> text;
-    const auto [end, ec] =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 4);
-    return std::string(text.data(), end);
-  };
-  std::string description = number(s.tube_voltage_kv) + " kV, " + number(s.target_angle_deg) +
-                            "°, " + number(s.inherent_filter_mm + s.added_aluminium_mm) + " mmAl";
-  if (s.added_copper_mm != 0) description += ", " + number(s.added_copper_mm) + " mmCu";
+  std::string description = short_number(s.tube_voltage_kv) + " kV, " +
+                            short_number(s.target_angle_deg) + "°, " +
+                            short_number(s.inherent_filter_mm + s.added_aluminium_mm) + " mmAl";
+  if (s.added_copper_mm != 0) description += ", " + short_number(s.added_copper_mm) + " mmCu";
   return description;
 }
 

@@ -31,4 +31,8 @@ enum class MantissaStyle {
 // value that is not finite gives "inf", "-inf" or "nan".
 std::string format_scientific(double value, int count, MantissaStyle style);
 
+// A value for a reader: at most four significant digits in the shortest form
+// ("100", "2.5", "0.036"), with a full stop whatever the C locale.
+std::string short_number(double value);
+
 }  // namespace lumora
