@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "formats/setup.h"
+
 namespace lumora {
 
 namespace fs = std::filesystem;
@@ -10,6 +12,15 @@ fs::path ProgramDirectory() {
   std::error_code error;
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
   return error ? fs::path() : executable.parent_path();
+}
+
+std::vector<fs::path> ShippedMaterialFiles() {
+  std::vector<fs::path> files;
+  for (std::string_view name : MATERIAL_NAMES) {
+    for (const char* extension : {".mix", ".xfs"})
+      files.push_back(fs::path(MATERIALS_DIRECTORY) / (std::string(name) + extension));
+  }
+  return files;
 }
 
 bool HoldsShippedData(const fs::path& directory) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace lumora {
 
@@ -11,6 +12,10 @@ namespace lumora {
 // the engine's water tables and the spectrum calculator's attenuation table.
 inline constexpr std::array<std::string_view, 3> SHIPPED_DATA_FILES = {"Water.mix", "Water.xfs",
                                                                        "Mus2018.dat"};
+// The set-up materials' tables, installed with the data:
+// "materials/<name>.mix" and ".xfs" for each of MATERIAL_NAMES (formats/setup.h).
+std::vector<std::filesystem::path> ShippedMaterialFiles();
+
 // The engine's source text for the listing window, installed with the data.
 inline constexpr std::string_view SHIPPED_LISTING_FILE = "Lumicore-1.cpp";
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "formats/setup.h"
 #include "formats/whole_file.h"
 #include "shipped_data.h"
 
@@ -49,6 +50,14 @@ std::string RefreshFromInstalled(const fs::path& installed, const fs::path& targ
   fs::create_directories(target, error);
   if (error) return "cannot create the directory " + target.string() + ": " + error.message();
   for (std::string_view name : SHIPPED_DATA_FILES) {
+    if (std::string failure = RefreshFile(installed / name, target / name); !failure.empty())
+      return failure;
+  }
+  fs::create_directories(target / MATERIALS_DIRECTORY, error);
+  if (error)
+    return "cannot create the directory " + (target / MATERIALS_DIRECTORY).string() + ": " +
+           error.message();
+  for (const fs::path& name : ShippedMaterialFiles()) {
     if (std::string failure = RefreshFile(installed / name, target / name); !failure.empty())
       return failure;
   }

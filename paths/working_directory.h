@@ -20,11 +20,12 @@ struct WorkingDirectory {
 std::filesystem::path PerUserDirectory(const char* xdg_data_home, const char* home);
 
 // Brings `target` up to date with the installed files of `installed`: creates
-// it when missing, and copies each shipped data file and the engine's source
-// listing that is missing in `target` or older there than in `installed`. A
-// file of `target` as new as the installed one or newer (a user's own edit)
-// is never replaced. A copy is written whole and takes the installed file's
-// modification time. Returns an empty string, or what failed, naming the file.
+// it when missing, and copies each shipped data file, the set-up materials'
+// tables (into materials/) and the engine's source listing that is missing in
+// `target` or older there than in `installed`. A file of `target` as new as
+// the installed one or newer (a user's own edit) is never replaced. A copy is
+// written whole and takes the installed file's modification time. Returns an
+// empty string, or what failed, naming the file.
 std::string RefreshFromInstalled(const std::filesystem::path& installed,
                                  const std::filesystem::path& target);
 

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Generates the shipped physics tables Water.mix, Water.xfs and Mus2018.dat.
+"""Generates the shipped physics tables Water.mix, Water.xfs and Mus2018.dat,
+and the set-up materials' tables materials/<name>.mix and .xfs.
 
 Usage: /usr/bin/python3 tools/make_physics_data.py OUTPUT_DIR
 
@@ -43,6 +44,17 @@ Water.xfs -- 45 rows, x = sin(theta/2)/lambda in 1/Angstrom:
   not below the last S. x is rounded to its four printed digits before F
   and S are evaluated at it.
 
+materials/<name>.mix and .xfs -- the same layouts for each of MATERIALS
+(docs/setups.md lists them with composition, density and source):
+  coefficients are the parts' xraylib coefficients by mass fraction; the
+  .mix grid is Water.mix's greedy grid run separately between the material's
+  absorption edges from 1 to 200 keV, each edge bracketed by the printable
+  energies just below and just above it; the .xfs functions are those of one
+  formula unit scaled to 10 electrons (so water's are Water.xfs's), on
+  Water.xfs's grid where its equal-share points all fall below x = 4, else on
+  x = 0, 43 equal shares of the integral of F^2 x to 10, and x = 10. The
+  water pair is identical to Water.mix and Water.xfs.
+
 Mus2018.dat -- 300 records, 0.5 to 150.0 keV in 0.5 keV steps, seven
 comma-separated numbers each:
   1 photon energy, keV
@@ -75,6 +87,7 @@ DRY_AIR = "Air, Dry (near sea level)"
 METALS = ((74, 19.3), (13, 2.699), (29, 8.96))  # Z, density in g/cm3
 
 MIX_TOLERANCE = 0.001  # relative, design margin below the 0.5 % claim
+MIX_FIRST_KEV = 1.0
 MIX_LAST_KEV = 200.0
 BIN_KEV = 0.5
 BINS = 300
@@ -85,6 +98,106 @@ XFS_EQUAL_STEPS = XFS_ROWS - len(XFS_TAIL)  # rows 2.. at k / XFS_EQUAL_STEPS
 XFS_LAST_X = XFS_TAIL[-1]
 
 EOL = "\r\n"
+
+EDGE_SHELLS = (xraylib.K_SHELL, xraylib.L1_SHELL, xraylib.L2_SHELL, xraylib.L3_SHELL,
+               xraylib.M1_SHELL, xraylib.M2_SHELL, xraylib.M3_SHELL, xraylib.M4_SHELL,
+               xraylib.M5_SHELL)
+ELECTRONS_PER_UNIT = 10.0  # the scattering functions' unit: as many atoms as hold 10 electrons
+
+
+class Material:
+    """A material of set-ups: the title of its .mix file, its parts as (mass fraction, xraylib compound),
+    where a compound is a chemical formula or a name of xraylib's NIST
+    compound database, and its density in g/cm3."""
+
+    def __init__(self, ident, title, parts, density):
+        self.ident = ident
+        self.title = title
+        self.parts = parts
+        self.density = density
+
+    def mass(self, function, energy):
+        """A mass coefficient, cm2/g: the parts' coefficients by mass fraction."""
+        return sum(w * function(c, energy) for w, c in self.parts)
+
+    def atoms(self):
+        """Atoms per formula unit, as (Z, count): a single formula's own
+        counts, else the parts' mass fractions over atomic weights; either
+        scaled to ELECTRONS_PER_UNIT electrons."""
+        counts = {}
+        for w, c in self.parts:
+            parsed = compound(c)
+            if len(self.parts) == 1 and "nAtoms" in parsed:
+                amounts = parsed["nAtoms"]
+            else:
+                amounts = [w * f / xraylib.AtomicWeight(z)
+                           for z, f in zip(parsed["Elements"], parsed["massFractions"])]
+            for z, n in zip(parsed["Elements"], amounts):
+                counts[z] = counts.get(z, 0.0) + n
+        scale = ELECTRONS_PER_UNIT / sum(z * n for z, n in counts.items())
+        return [(z, n * scale) for z, n in sorted(counts.items())]
+
+    def edges(self):
+        """Absorption edges of its elements inside the .mix grid, keV."""
+        found = set()
+        for z, _ in self.atoms():
+            for shell in EDGE_SHELLS:
+                try:
+                    edge = xraylib.EdgeEnergy(z, shell)
+                except ValueError:
+                    continue
+                if MIX_FIRST_KEV < edge < MIX_LAST_KEV:
+                    found.add(edge)
+        return sorted(found)
+
+
+def compound(name):
+    if name in xraylib.GetCompoundDataNISTList():
+        return xraylib.GetCompoundDataNISTByName(name)
+    return xraylib.CompoundParser(name)
+
+
+def nist_density(name):
+    return xraylib.GetCompoundDataNISTByName(name)["density"]
+
+
+IODINE_PER_ML = 0.010  # g of iodine per cm3 of contrast solution
+LEAD, ALUMINIUM = "Pb", "Al"
+
+# Set-up materials, written to data/materials/<ident>.mix and .xfs. The
+# description is the title line of the .mix file.
+MATERIALS = (
+    Material("water", "H2O  liquid water", ((1.0, WATER),), WATER_DENSITY),
+    Material("pmma", "pmma  PMMA (NIST: Polymethyl Methacralate)",
+             ((1.0, "Polymethyl Methacralate (Lucite, Perspex)"),),
+             nist_density("Polymethyl Methacralate (Lucite, Perspex)")),
+    Material("bone", "bone  cortical bone (NIST: Bone, Compact (ICRU))",
+             ((1.0, "Bone, Compact (ICRU)"),), nist_density("Bone, Compact (ICRU)")),
+    Material("soft_tissue", "soft_tissue  soft tissue (NIST: Tissue, Soft (ICRU four-component))",
+             ((1.0, "Tissue, Soft (ICRU four-component)"),),
+             nist_density("Tissue, Soft (ICRU four-component)")),
+    Material("adipose", "adipose  adipose tissue (NIST: Adipose Tissue (ICRP))",
+             ((1.0, "Adipose Tissue (ICRP)"),), nist_density("Adipose Tissue (ICRP)")),
+    # Lung tissue's composition at the density of inflated lung.
+    Material("lung", "lung  inflated lung (NIST: Lung (ICRP) at 0.26 g/cm3)",
+             ((1.0, "Lung (ICRP)"),), 0.26),
+    Material("air", "air  dry air (NIST: Air, Dry (near sea level))",
+             ((1.0, DRY_AIR),), nist_density(DRY_AIR)),
+    Material("aluminium", "aluminium  aluminium", ((1.0, ALUMINIUM),), 2.699),
+    # 1 cm3 holds 1 g of water and IODINE_PER_ML of iodine; the iodine's own
+    # volume and the carrier molecule's other atoms are neglected.
+    Material("iodine_contrast", "iodine_contrast  water with 10 mg iodine per ml",
+             ((WATER_DENSITY / (WATER_DENSITY + IODINE_PER_ML), WATER),
+              (IODINE_PER_ML / (WATER_DENSITY + IODINE_PER_ML), "I")),
+             WATER_DENSITY + IODINE_PER_ML),
+    Material("lead", "lead  lead", ((1.0, LEAD),), 11.35),
+    Material("csi", "csi  caesium iodide (NIST: Cesium Iodide)", ((1.0, "CsI"),),
+             nist_density("Cesium Iodide")),
+    Material("gos", "gos  gadolinium oxysulfide (NIST: Gadolinium Oxysulfide)", ((1.0, "Gd2O2S"),),
+             nist_density("Gadolinium Oxysulfide")),
+    # A paper-like grid interspace: cellulose at a density between paper's and wood fibre's.
+    Material("fibre", "fibre  cellulose fibre, grid interspace", ((1.0, "C6H10O5"),), 0.8),
+)
 
 
 def f32(value):
@@ -102,20 +215,20 @@ def read_back(text):
     return f32(float(text))
 
 
-# --- Water.mix -------------------------------------------------------------
+# --- .mix: interaction coefficients ---------------------------------------
 
-def water_coefficients(energy):
+def coefficients(material, energy):
     return (
-        xraylib.CS_Rayl_CP(WATER, energy),
-        xraylib.CS_Compt_CP(WATER, energy),
-        xraylib.CS_Photo_CP(WATER, energy),
+        material.mass(xraylib.CS_Rayl_CP, energy),
+        material.mass(xraylib.CS_Compt_CP, energy),
+        material.mass(xraylib.CS_Photo_CP, energy),
     )
 
 
-def mix_row(energy):
+def mix_row(material, energy):
     """One row as the engine stores it: energy in keV, three coefficients."""
     mev = sci(energy / 1000.0, 3)
-    coefs = [read_back(sci(c, 3)) for c in water_coefficients(energy)]
+    coefs = [read_back(sci(c, 3)) for c in coefficients(material, energy)]
     return f32(read_back(mev) * 1000.0), coefs
 
 
@@ -157,65 +270,90 @@ def mix_candidates():
     return tenths + halves + units
 
 
-def design_mix_grid():
+def printed_step(energy):
+    """The step of the energies the .mix field can print near energy, keV
+    (four significant digits of MeV)."""
+    return 10.0 ** (math.floor(math.log10(energy / 1000.0)) - 3) * 1000.0
+
+
+def around_edge(edge):
+    """The printable energies just below and just above an absorption edge."""
+    step = printed_step(edge)
+    below = math.ceil(edge / step) - 1
+    above = math.floor(edge / step) + 1
+    return round(below * step, 4), round(above * step, 4)
+
+
+def design_mix_grid(material):
+    """Rows from MIX_FIRST_KEV to MIX_LAST_KEV, greedily as far apart as the
+    tolerance allows, with a row just below and one just above each
+    absorption edge, so no interpolation spans an edge."""
     cache = {}
 
     def reference(energy):
         if energy not in cache:
-            cache[energy] = water_coefficients(energy)
+            cache[energy] = coefficients(material, energy)
         return cache[energy]
 
-    candidates = mix_candidates()
-    grid = [candidates[0]]
-    i = 0
-    while grid[-1] < MIX_LAST_KEV:
-        lower = mix_row(grid[-1])
-        best = i + 1
-        for j in range(i + 1, len(candidates)):
-            if worst_error(lower, mix_row(candidates[j]), reference) > MIX_TOLERANCE:
-                break
-            best = j
-        grid.append(candidates[best])
-        i = best
+    ends = [MIX_FIRST_KEV]
+    for edge in material.edges():
+        ends.extend(around_edge(edge))
+    ends.append(MIX_LAST_KEV)
+    assert all(a < b for a, b in zip(ends, ends[1:])), "edges closer than a printed step"
+    grid = [ends[0]]
+    for start, stop in zip(ends[0::2], ends[1::2]):
+        if grid[-1] != start:
+            grid.append(start)
+        candidates = [c for c in mix_candidates() if start < c < stop] + [stop]
+        i = -1
+        while grid[-1] < stop:
+            lower = mix_row(material, grid[-1])
+            best = i + 1
+            for j in range(i + 1, len(candidates)):
+                if worst_error(lower, mix_row(material, candidates[j]), reference) > MIX_TOLERANCE:
+                    break
+                best = j
+            grid.append(candidates[best])
+            i = best
     return grid
 
 
-def water_mix():
-    grid = design_mix_grid()
+def make_mix(material):
+    grid = design_mix_grid(material)
     lines = [
-        f"H2O  liquid water   xraylib {xraylib.__version__}: coherent, incoherent, "
+        f"{material.title}   xraylib {xraylib.__version__}: coherent, incoherent, "
         "photoelectric, total, energy absorption (cm2/g)",
-        f"{WATER_DENSITY:.1f}",
+        f"{material.density!r}",
         f"{len(grid)}",
     ]
     for energy in grid:
-        columns = water_coefficients(energy) + (
-            xraylib.CS_Total_CP(WATER, energy),
-            xraylib.CS_Energy_CP(WATER, energy),
+        columns = coefficients(material, energy) + (
+            material.mass(xraylib.CS_Total_CP, energy),
+            material.mass(xraylib.CS_Energy_CP, energy),
         )
         lines.append(sci(energy / 1000.0, 3) + "".join(f"{c:10.3E}" for c in columns))
     return lines
 
 
-# --- Water.xfs -------------------------------------------------------------
+# --- .xfs: form factor and incoherent scattering function -----------------
 
-def form_factor(x):
-    return math.sqrt(2.0 * xraylib.FF_Rayl(1, x) ** 2 + xraylib.FF_Rayl(8, x) ** 2)
+def form_factor(atoms, x):
+    return math.sqrt(sum(n * xraylib.FF_Rayl(z, x) ** 2 for z, n in atoms))
 
 
-def incoherent_function(x):
+def incoherent_function(atoms, x):
     if x == 0.0:
         return 0.0
-    return 2.0 * xraylib.SF_Compt(1, x) + xraylib.SF_Compt(8, x)
+    return sum(n * xraylib.SF_Compt(z, x) for z, n in atoms)
 
 
-def weight(x):
-    return form_factor(x) ** 2 * x
-
-
-def cumulative_integral(upper, step=1e-4):
+def cumulative_integral(atoms, upper, step=1e-4):
     """Returns (xs, I) with I(x) = integral of F^2 x from 0, Simpson's rule
     on panels of two steps, tabulated at the panel ends."""
+
+    def weight(x):
+        return form_factor(atoms, x) ** 2 * x
+
     panels = round(upper / (2 * step))
     xs, values, total = [0.0], [0.0], 0.0
     for k in range(panels):
@@ -239,23 +377,33 @@ def invert(xs, values, target):
     return xs[lo] + t * (xs[hi] - xs[lo])
 
 
-def design_xfs_grid():
-    xs, values = cumulative_integral(XFS_LAST_X)
+def design_xfs_grid(atoms):
+    """x = 0, then equal shares of the integral of F^2 x up to XFS_LAST_X:
+    XFS_EQUAL_STEPS of them below the fixed tail where they all fall below
+    it (light materials, water among them), else XFS_ROWS - 1 of them up to
+    XFS_LAST_X itself (heavier atoms, whose F reaches further out)."""
+    xs, values = cumulative_integral(atoms, XFS_LAST_X)
     total = values[-1]
-    grid = [0.0]
-    for k in range(1, XFS_EQUAL_STEPS):
-        grid.append(float(sci(invert(xs, values, total * k / XFS_EQUAL_STEPS), 3)))
-    grid.extend(XFS_TAIL)
+
+    def shares(steps):
+        return [float(sci(invert(xs, values, total * k / steps), 3)) for k in range(1, steps)]
+
+    grid = [0.0] + shares(XFS_EQUAL_STEPS)
+    if grid[-1] < XFS_TAIL[0]:
+        grid.extend(XFS_TAIL)
+    else:
+        grid = [0.0] + shares(XFS_ROWS - 1) + [XFS_LAST_X]
     assert len(grid) == XFS_ROWS and all(a < b for a, b in zip(grid, grid[1:]))
     return grid
 
 
-def water_xfs():
+def make_xfs(material):
+    atoms = material.atoms()
     lines = []
-    for x in design_xfs_grid():
+    for x in design_xfs_grid(atoms):
         text = f"{x:10.3E}"
         x = float(text)
-        lines.append(text + f"{form_factor(x):12.5E}{incoherent_function(x):12.5E}")
+        lines.append(text + f"{form_factor(atoms, x):12.5E}{incoherent_function(atoms, x):12.5E}")
     return lines
 
 
@@ -290,9 +438,15 @@ def main(argv):
         sys.exit(f"usage: {argv[0]} OUTPUT_DIR")
     out = Path(argv[1])
     out.mkdir(parents=True, exist_ok=True)
-    write(out / "Water.mix", water_mix())
-    write(out / "Water.xfs", water_xfs())
+    water = MATERIALS[0]
+    write(out / "Water.mix", make_mix(water))
+    write(out / "Water.xfs", make_xfs(water))
     write(out / "Mus2018.dat", mus2018())
+    materials = out / "materials"
+    materials.mkdir(exist_ok=True)
+    for material in MATERIALS:
+        write(materials / f"{material.ident}.mix", make_mix(material))
+        write(materials / f"{material.ident}.xfs", make_xfs(material))
 
 
 if __name__ == "__main__":

@@ -13,9 +13,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Every file the per-user directory receives: the data and the source listing.
+// Every file the per-user directory receives: the data, the materials' tables
+// and the source listing.
 std::vector<std::string> InstalledNames() {
   std::vector<std::string> names(SHIPPED_DATA_FILES.begin(), SHIPPED_DATA_FILES.end());
+  for (const fs::path& file : ShippedMaterialFiles()) names.push_back(file.string());
   names.emplace_back(SHIPPED_LISTING_FILE);
   return names;
 }
@@ -24,7 +26,7 @@ std::vector<std::string> InstalledNames() {
 // and date from `time`.
 fs::path Installed(const fs::path& prefix, fs::file_time_type time) {
   const fs::path directory = prefix / "share" / "lumora";
-  fs::create_directories(directory);
+  fs::create_directories(directory / "materials");
   for (const std::string& name : InstalledNames()) {
     test::WriteText(directory / name, "installed " + name);
     fs::last_write_time(directory / name, time);
@@ -66,7 +68,7 @@ TEST(RefreshFromInstalled, ReplacesOlderFilesAndKeepsTheUsersNewerOnes) {
   const fs::path scratch = test::ScratchDirectory();
   const fs::path installed = Installed(scratch, installed_time);
   const fs::path target = scratch / "work";
-  fs::create_directories(target);
+  fs::create_directories(target / "materials");
   struct Case {
     const char* name;
     fs::file_time_type own_time;
@@ -75,6 +77,8 @@ TEST(RefreshFromInstalled, ReplacesOlderFilesAndKeepsTheUsersNewerOnes) {
   const Case cases[] = {{"Water.mix", installed_time - 1h, true},
                         {"Water.xfs", installed_time, false},
                         {"Mus2018.dat", installed_time + 1h, false},
+                        {"materials/bone.mix", installed_time - 1h, true},
+                        {"materials/lead.xfs", installed_time + 1h, false},
                         {"Lumicore-1.cpp", installed_time - 1s, true}};
   for (const Case& c : cases) {
     test::WriteText(target / c.name, "own");
