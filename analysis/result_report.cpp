@@ -53,6 +53,11 @@ JsonObject JsonRunRecord(const CheckedRunRecord& record) {
       j["spectrum"] = spectrum_record_json(*f.spectrum);
       j["spectrum"]["description"] = describe_tube_settings(f.spectrum->settings);
     }
+    j["setup"] = nullptr;
+    if (f.setup) {
+      j["setup"] = JsonObject::parse(normalised_setup_json(*f.setup));
+      j["setup"]["description"] = describe_setup(*f.setup);
+    }
   }
   return j;
 }
@@ -89,6 +94,7 @@ std::string TextRunRecord(const CheckedRunRecord& record) {
   text += "\nSpectrum: " +
           (f.spectrum ? describe_tube_settings(f.spectrum->settings) : std::string("unknown")) +
           "\n";
+  if (f.setup && !is_default_setup(*f.setup)) text += "Set-up: " + describe_setup(*f.setup) + "\n";
   return text;
 }
 

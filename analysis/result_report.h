@@ -39,12 +39,15 @@ Histories ReadHistories(const std::filesystem::path& historyFile);
 // One JSON object (keys histories, run_record, images, roi, field); NaN
 // becomes null. run_record holds "status" (matches, absent, unreadable,
 // no_digest, other_result) and, for a matching record, "mode", "seed",
-// "histories" {"nominal", "simulated"} and "spectrum" (the conditions as
-// P_Spectrum.json holds them, with "description"; null when unknown).
+// "histories" {"nominal", "simulated"}, "spectrum" (the conditions as
+// P_Spectrum.json holds them, with "description"; null when unknown) and
+// "setup" (the normalised set-up with its "description"; null without).
 std::string FormatReportJson(const ResultReport& report);
 
-// The same numbers as readable text, with a line on the run record and one
-// naming the spectrum ("100 kV, 12°, 2.5 mmAl").
+// The same numbers as readable text, with a line on the run record, one
+// naming the spectrum ("100 kV, 12°, 2.5 mmAl") and, for a set-up other than
+// the default geometry, one naming what differs ("Set-up: thickness 30 cm,
+// field 10 × 10 cm, air gap 20 cm, grid 10:1").
 std::string FormatReportText(const ResultReport& report);
 
 }  // namespace lumora

@@ -37,7 +37,50 @@ QString NumberText(const std::optional<double>& value) {
   return QString::number(*value, 'g', 12);
 }
 
+// One item of a set-up's description, its values filled in.
+QString SetupItemText(const lumora::SetupItem& item) {
+  QString text;
+  switch (item.kind) {
+    case lumora::SetupItemKind::Material:
+      text = QCoreApplication::translate("RunRecord", "ファントム %1");
+      break;
+    case lumora::SetupItemKind::Size:
+      text = QCoreApplication::translate("RunRecord", "ファントム %1 × %2 cm");
+      break;
+    case lumora::SetupItemKind::Thickness:
+      text = QCoreApplication::translate("RunRecord", "厚さ %1 cm");
+      break;
+    case lumora::SetupItemKind::Inserts:
+      text = QCoreApplication::translate("RunRecord", "挿入物 %1");
+      break;
+    case lumora::SetupItemKind::Focus:
+      text = QCoreApplication::translate("RunRecord", "FSD %1 cm");
+      break;
+    case lumora::SetupItemKind::Field:
+      text = QCoreApplication::translate("RunRecord", "照射野 %1 × %2 cm");
+      break;
+    case lumora::SetupItemKind::AirGap:
+      text = QCoreApplication::translate("RunRecord", "空気ギャップ %1 cm");
+      break;
+    case lumora::SetupItemKind::Grid:
+      text = QCoreApplication::translate("RunRecord", "グリッド %1:1");
+      break;
+    case lumora::SetupItemKind::Detector:
+      text = item.values.empty() ? QCoreApplication::translate("RunRecord", "検出器 光子フルエンス")
+                                 : QCoreApplication::translate("RunRecord", "検出器 %1 %2 mm");
+      break;
+  }
+  for (const std::string& value : item.values) text = text.arg(QString::fromStdString(value));
+  return text;
+}
+
 }  // namespace
+
+QString DescribeSetup(const lumora::Setup& setup) {
+  QStringList items;
+  for (const lumora::SetupItem& item : lumora::setup_items(setup)) items << SetupItemText(item);
+  return items.join(", ");
+}
 
 QString DescribeRunRecord(const lumora::RunRecordFields& record) {
   QStringList parts;
@@ -61,6 +104,8 @@ QString DescribeRunRecord(const lumora::RunRecordFields& record) {
   if (record.spectrum)
     add(QCoreApplication::translate("RunRecord", "スペクトル"),
         QString::fromStdString(lumora::describe_tube_settings(record.spectrum->settings)));
+  if (record.setup)
+    add(QCoreApplication::translate("RunRecord", "セットアップ"), DescribeSetup(*record.setup));
   add(QCoreApplication::translate("RunRecord", "版"),
       QString::fromStdString(record.version).simplified().left(40));
   if (parts.isEmpty())

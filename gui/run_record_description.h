@@ -8,9 +8,15 @@
 // A one-line description of how a result was made, from the engine's record
 // Result.json: its mode (formats/run_mode.h), threads, ranks,
 // seed, the simulated histories beside the nominal ones where they differ,
-// the spectrum's conditions and the version where present. Absent or
+// the spectrum's conditions, a set-up other than the default geometry and the
+// version where present. Absent or
 // unusable fields are left out.
 QString DescribeRunRecord(const lumora::RunRecordFields& record);
+
+// What a set-up changes from the default geometry, in one line of the window's
+// language (「厚さ 30 cm, 照射野 10 × 10 cm, 空気ギャップ 20 cm, グリッド 10:1」);
+// empty for the default set-up.
+QString DescribeSetup(const lumora::Setup& setup);
 
 // The same from the record's text; a text that is not a JSON object gives a
 // note saying the record cannot be read, never an error.

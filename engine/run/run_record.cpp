@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "formats/json_values.h"
+#include "formats/sha256_file.h"
 
 namespace lumora {
 
@@ -27,6 +28,11 @@ std::string format_run_record(const RunRecord& r) {
                     {"simulated", r.simulated_histories}};
   j["inputs_sha256"] = JsonObject::object();
   for (const InputDigest& input : r.inputs) j["inputs_sha256"][input.file] = input.sha256;
+  if (r.setup) {
+    const std::string setup = normalised_setup_json(*r.setup);
+    j["setup"] = JsonObject::parse(setup);
+    j["setup_sha256"] = sha256_of_text(setup);
+  }
   j["result_sha256"] = r.result_sha256;
   j["spectrum"] = r.spectrum ? spectrum_record_json(*r.spectrum) : nullptr;
   if (!r.spectrum_note.empty()) j["spectrum_note"] = r.spectrum_note;

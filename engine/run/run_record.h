@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/setup.h"
 #include "formats/spectrum_record.h"
 #include "scoring/batch_sums.h"
 
@@ -32,6 +33,7 @@ struct RunRecord {
   // there was no P_Spectrum.json).
   std::optional<SpectrumRecord> spectrum;
   std::string spectrum_note;
+  std::optional<Setup> setup;  // the experiment of a run with --setup
   // From after the first wait for Enter to Result.dat written: the
   // simulation and its writing, never the time the console waits.
   std::string start_time;  // local time, ISO 8601 with the UTC offset
@@ -42,7 +44,8 @@ struct RunRecord {
 
 // The record as a JSON object, ending with a line break: program, version,
 // mode, seed (null in the exact mode), threads, ranks, histories (nominal and
-// simulated), the inputs' SHA-256, the SHA-256 of Result.dat, the spectrum's
+// simulated), the inputs' SHA-256, with a set-up its normalised JSON ("setup")
+// and the SHA-256 of that text ("setup_sha256"), the SHA-256 of Result.dat, the spectrum's
 // record (null when unknown, with a note when one was refused), start and end
 // time, wall seconds and histories per second (the simulation alone), and for
 // each image the total and relative standard error of its central 2 x 2 cm and

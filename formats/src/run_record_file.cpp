@@ -73,6 +73,15 @@ RunRecordFields parse_run_record(std::string_view json, const std::string& file)
     }
   }
   f.batch_images = batch_images_in(j);
+  // So is a set-up that does not read as one.
+  if (const auto setup = j.find("setup"); setup != j.end() && setup->is_object()) {
+    try {
+      f.setup = parse_setup(setup->dump(), RUN_RECORD_NAME);
+      if (const std::string digest = text_in(j, "setup_sha256"); is_sha256_digest(digest))
+        f.setup_sha256 = digest;
+    } catch (const FileError&) {
+    }
+  }
   return f;
 }
 

@@ -600,6 +600,50 @@
         <source>Result.json は別の Result.dat の記録です（無視しました）</source>
         <translation>Result.json records another Result.dat (ignored)</translation>
     </message>
+    <message>
+        <source>ファントム %1</source>
+        <translation>phantom %1</translation>
+    </message>
+    <message>
+        <source>ファントム %1 × %2 cm</source>
+        <translation>phantom %1 × %2 cm</translation>
+    </message>
+    <message>
+        <source>厚さ %1 cm</source>
+        <translation>thickness %1 cm</translation>
+    </message>
+    <message>
+        <source>挿入物 %1</source>
+        <translation>inserts %1</translation>
+    </message>
+    <message>
+        <source>FSD %1 cm</source>
+        <translation>focus to surface %1 cm</translation>
+    </message>
+    <message>
+        <source>照射野 %1 × %2 cm</source>
+        <translation>field %1 × %2 cm</translation>
+    </message>
+    <message>
+        <source>空気ギャップ %1 cm</source>
+        <translation>air gap %1 cm</translation>
+    </message>
+    <message>
+        <source>グリッド %1:1</source>
+        <translation>grid %1:1</translation>
+    </message>
+    <message>
+        <source>検出器 光子フルエンス</source>
+        <translation>detector photon fluence</translation>
+    </message>
+    <message>
+        <source>検出器 %1 %2 mm</source>
+        <translation>detector %1 %2 mm</translation>
+    </message>
+    <message>
+        <source>セットアップ</source>
+        <translation>set-up</translation>
+    </message>
 </context>
 <context>
     <name>SourceListing</name>

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -189,6 +190,43 @@ TEST(Lumiresult, ReportsTheRunRecordThatNamesTheResult) {
     EXPECT_EQ(run["histories"]["simulated"].toInt(), 999922);
     EXPECT_EQ(run["spectrum"]["description"].toString(), "100 kV, 12°, 2.5 mmAl");
     EXPECT_EQ(run["spectrum"]["tube_voltage_kv"].toDouble(), 100);
+  }
+}
+
+// A run's set-up: named in one line when it differs from the default
+// geometry, and given whole in the JSON report.
+TEST(Lumiresult, NamesTheSetUpOfTheRun) {
+  const fs::path dir = DirectoryWithResult();
+  const std::string digest = lumora::sha256_of_file(dir / "Result.dat");
+  const struct {
+    const char* setup;
+    const char* line;  // empty: no set-up line
+  } cases[] = {
+      {R"({"version": 1, "phantom": {"thickness_cm": 30}, "beam": {"field_cm": [10, 10]},
+           "detector": {"air_gap_cm": 20}, "grid": {"ratio": 10}})",
+       "Set-up: thickness 30 cm, field 10 × 10 cm, air gap 20 cm, grid 10:1\n"},
+      {R"({"version": 1})", ""},
+  };
+  for (const auto& c : cases) {
+    WriteText(dir / "Result.json", std::string(R"({"mode": "parallel", "setup": )") + c.setup +
+                                       R"(, "result_sha256": ")" + digest + "\"}");
+    const Outcome text = Lumiresult(dir, {});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out.find("Set-up:") != std::string::npos, *c.line != 0) << text.out;
+    if (*c.line) {
+      EXPECT_NE(text.out.find(c.line), std::string::npos) << text.out;
+    }
+    const Outcome json = Lumiresult(dir, {"--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const QJsonObject setup = QJsonDocument::fromJson(QByteArray::fromStdString(json.out))
+                                  .object()["run_record"]
+                                  .toObject()["setup"]
+                                  .toObject();
+    EXPECT_EQ(setup["version"].toInt(), 1) << json.out;
+    EXPECT_EQ(setup["phantom"].toObject()["width_cm"].toDouble(), 30) << json.out;
+    EXPECT_EQ(setup["description"].toString().toStdString() + (*c.line ? "\n" : ""),
+              *c.line ? std::string(c.line).substr(strlen("Set-up: ")) : "")
+        << json.out;
   }
 }
 

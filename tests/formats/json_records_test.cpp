@@ -140,6 +140,12 @@ TEST(RunMode, EachModeHasOneWordThatReadsBack) {
   }
 }
 
+TEST(Sha256, OfATextIsTheStandardDigestOfItsBytes) {
+  EXPECT_EQ(sha256_of_text(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(sha256_of_text("abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
 TEST(RunRecordFile, MatchesOnlyTheResultWhoseDigestItNames) {
   const fs::path dir = ScratchDirectory();
   WriteText(dir / "Result.dat", "images");

@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "formats/sha256_file.h"
 #include "run/run_record.h"
 
 namespace {
@@ -68,6 +69,43 @@ TEST(RunRecordDescription, NamesTheHistoriesAskedForAndTheSpectrum) {
       "実行条件: モード 標準、スレッド 1、プロセス 1、"
       "ヒストリ 999922（指定 1000000、ビンごとの端数切り捨てによる差）、"
       "スペクトル 100 kV, 12°, 2.5 mmAl、版 1.2.0");
+}
+
+// A set-up other than the default geometry is named in one line; the
+// default one, and a set-up the record holds in a form that does not read, are not.
+TEST(RunRecordDescription, NamesANonDefaultSetUp) {
+  const std::string before = "実行条件: モード 標準、スレッド 1、プロセス 1、ヒストリ 9999000、";
+  lumora::RunRecord r = EngineRecord();
+  r.setup = lumora::parse_setup(R"({"version": 1, "phantom": {"thickness_cm": 30},
+      "beam": {"field_cm": [10, 10]}, "detector": {"air_gap_cm": 20}, "grid": {"ratio": 10}})",
+                                "lesson.json");
+  const std::string json = lumora::format_run_record(r);
+  const lumora::RunRecordFields read = lumora::parse_run_record(json, "Result.json");
+  EXPECT_EQ(read.setup, r.setup);
+  EXPECT_EQ(read.setup_sha256, lumora::sha256_of_text(lumora::normalised_setup_json(*r.setup)));
+  EXPECT_EQ(DescribeRunRecord(QByteArray::fromStdString(json)).toStdString(),
+            before +
+                "セットアップ 厚さ 30 cm, 照射野 10 × 10 cm, 空気ギャップ 20 cm, グリッド 10:1、版 "
+                "1.2.0");
+
+  r.setup = lumora::parse_setup(R"({"version": 1, "phantom": {"material": "pmma",
+      "width_cm": 40, "length_cm": 40, "inserts": [{"shape": "sphere", "material": "air",
+      "centre_cm": [20, 20, 10], "diameter_cm": 2}]}, "beam": {"focus_to_surface_cm": 100},
+      "detector": {"response": "absorbed", "material": "csi", "thickness_mm": 0.6}})",
+                                "lesson.json");
+  EXPECT_EQ(
+      DescribeRunRecord(QByteArray::fromStdString(lumora::format_run_record(r))).toStdString(),
+      before +
+          "セットアップ ファントム pmma, ファントム 40 × 40 cm, 挿入物 air, FSD 100 cm, "
+          "検出器 csi 0.6 mm、版 1.2.0");
+
+  r.setup = lumora::Setup{};
+  std::string plain = lumora::format_run_record(r);
+  EXPECT_NE(plain.find("\"setup_sha256\""), std::string::npos);
+  EXPECT_EQ(DescribeRunRecord(QByteArray::fromStdString(plain)).toStdString(), before + "版 1.2.0");
+  const std::string thickness = "\"thickness_cm\": 20";
+  plain.replace(plain.find(thickness), thickness.size(), "\"thickness_cm\": 45");
+  EXPECT_EQ(DescribeRunRecord(QByteArray::fromStdString(plain)).toStdString(), before + "版 1.2.0");
 }
 
 TEST(RunRecordDescription, LeavesOutWhatIsMissingOrUnusable) {

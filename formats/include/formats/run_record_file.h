@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/batch_images.h"
+#include "formats/setup.h"
 #include "formats/spectrum_record.h"
 
 namespace lumora {
@@ -46,6 +47,8 @@ struct RunRecordFields {
   // name with a directory, a digest that is not 64 lower-case hexadecimal
   // digits, batches below 1, no kinds or a kind that is not a text.
   std::optional<BatchImagesRecord> batch_images;
+  std::optional<Setup> setup;  // the experiment of a run with --setup
+  std::string setup_sha256;    // of the set-up's normalised text
 };
 
 // The fields of a record's JSON text, read from `file`. Throws FileError
