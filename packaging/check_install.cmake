@@ -1,7 +1,7 @@
 # Installs the build into a scratch prefix and checks what the package tells
-# its users: the set-up materials' tables beside the data, the user guide in
-# share/doc/lumora (the README's user sections, not the developers' ones), and
-# lumiresult named in the package description.
+# its users: the set-up materials' tables beside the data, the lessons' set-ups,
+# the user guide in share/doc/lumora (the README's user sections, not the
+# developers' ones), and lumiresult named in the package description.
 #   cmake -DBUILD=build -DPREFIX=scratch -P check_install.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
@@ -10,9 +10,10 @@ if(failed)
   message(FATAL_ERROR "cmake --install ${BUILD} failed")
 endif()
 
-foreach(file materials/water.mix materials/gos.xfs)
-  if(NOT EXISTS "${PREFIX}/share/lumora/${file}")
-    message(FATAL_ERROR "share/lumora/${file} is not installed")
+foreach(file lumora/materials/water.mix lumora/materials/gos.xfs
+             doc/lumora/examples/grid_10to1.json doc/lumora/examples/README.md)
+  if(NOT EXISTS "${PREFIX}/share/${file}")
+    message(FATAL_ERROR "share/${file} is not installed")
   endif()
 endforeach()
 
