@@ -7,6 +7,7 @@
 #include <ostream>
 #include <span>
 
+#include "formats/batch_images.h"
 #include "formats/history_file.h"
 #include "formats/run_record_file.h"
 #include "formats/sha256_file.h"
@@ -117,28 +118,38 @@ RunPlan plan_run(const std::filesystem::path& directory, const EngineInputs& inp
 // target that would refuse them ends the run before it starts.
 void check_outputs(const std::filesystem::path& directory, const EngineOptions& options) {
   std::vector<std::filesystem::path> outputs = {directory / "Result.dat"};
-  if (options.any()) outputs.push_back(directory / RUN_RECORD_NAME);
+  if (options.any()) {
+    outputs.push_back(directory / RUN_RECORD_NAME);
+    outputs.push_back(directory / BATCH_IMAGES_FILE);
+  }
   for (const std::filesystem::path& file : outputs) {
     const std::string problem = check_replaceable(file);
     if (!problem.empty()) throw RunTimeError("writing " + file.string() + ": " + problem);
   }
 }
 
-// Writes Result.dat and, with options, Result.json describing it; without
-// options an earlier Result.json is removed. `started_at` and `wall_start`
-// mark the start of the simulation.
+// Writes, with options, the batch file first, then Result.dat and Result.json
+// naming both, so that a record always describes the files beside it;
+// without options an earlier Result.json and batch file are removed.
+// `started_at` and `wall_start` mark the start of the simulation.
 void record_results(const std::filesystem::path& directory, const EngineOptions& options,
                     const Cluster& cluster, const EngineInputs& inputs, const RunPlan& plan,
                     const ScoredImages& images, const std::string& started_at,
                     std::chrono::steady_clock::time_point wall_start) {
+  const std::filesystem::path batch_file = directory / BATCH_IMAGES_FILE;
+  if (options.any()) {
+    const std::string problem = write_batch_images(batch_file, images.batches);
+    if (!problem.empty()) throw RunTimeError("writing " + batch_file.string() + ": " + problem);
+  }
   const std::filesystem::path result_file = directory / "Result.dat";
   write_result_file(images.tally, result_file);
   if (!options.any()) {
-    // A record of an earlier run would describe this result wrongly. Should
-    // it stay (removal failed), its digest no longer matches and readers
-    // ignore it.
+    // A record and batch file of an earlier run would describe this result
+    // wrongly. Should the record stay (removal failed), its digest no longer
+    // matches and readers ignore it and the batch file it names.
     std::error_code ignored;
     std::filesystem::remove(directory / RUN_RECORD_NAME, ignored);
+    std::filesystem::remove(batch_file, ignored);
     return;
   }
   RunRecord record;
@@ -157,7 +168,9 @@ void record_results(const std::filesystem::path& directory, const EngineOptions&
   record.end_time = local_time_now();
   record.wall_seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
-  record.batches = images.batches;
+  record.batches = central_sums(images.batches);
+  record.batch_images_sha256 = sha256_of_file(batch_file);
+  record.batch_kinds = images.batches.kinds;
   const std::filesystem::path file = directory / RUN_RECORD_NAME;
   const std::string problem = replace_file_whole(file, format_run_record(record));
   if (!problem.empty()) throw RunTimeError("writing " + file.string() + ": " + problem);

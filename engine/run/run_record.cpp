@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "formats/batch_images.h"
 #include "formats/json_values.h"
 #include "formats/sha256_file.h"
 
@@ -55,6 +56,10 @@ std::string format_run_record(const RunRecord& r) {
     }
     j["images"].push_back(image);
   }
+  j["batch_images"] = {{"file", BATCH_IMAGES_FILE},
+                       {"sha256", r.batch_images_sha256},
+                       {"batches", BATCHES},
+                       {"kinds", r.batch_kinds}};
   return json_text(j);
 }
 

@@ -40,6 +40,10 @@ struct RunRecord {
   std::string end_time;
   double wall_seconds = 0;
   BatchSums batches;
+  // The batch file written beside Result.dat: its SHA-256 and its kinds in
+  // order (BATCHES batches).
+  std::string batch_images_sha256;
+  std::vector<std::string> batch_kinds;
 };
 
 // The record as a JSON object, ending with a line break: program, version,
@@ -47,9 +51,10 @@ struct RunRecord {
 // simulated), the inputs' SHA-256, with a set-up its normalised JSON ("setup")
 // and the SHA-256 of that text ("setup_sha256"), the SHA-256 of Result.dat, the spectrum's
 // record (null when unknown, with a note when one was refused), start and end
-// time, wall seconds and histories per second (the simulation alone), and for
+// time, wall seconds and histories per second (the simulation alone), for
 // each image the total and relative standard error of its central 2 x 2 cm and
-// 20 x 20 cm sums (null where the total is 0).
+// 20 x 20 cm sums (null where the total is 0), and the batch file (its name,
+// SHA-256, batches and kinds).
 std::string format_run_record(const RunRecord& record);
 
 // The local time now, as RunRecord keeps it.

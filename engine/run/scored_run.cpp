@@ -18,7 +18,7 @@ std::optional<ScoredImages> run_in_parallel(const PhysicsTables& tables,
   S scorer = run_parallel(tables, bins, {options.seed, options.threads, cluster}, empty, on_bin);
   scorer.reduce(cluster);
   if (cluster.rank != 0) return std::nullopt;
-  return scorer.finish();
+  return scorer.finish(bins);
 }
 
 }  // namespace
@@ -29,10 +29,11 @@ std::optional<ScoredImages> run_scored(const PhysicsTables& tables,
                                        const std::function<void(const BinWork&)>& on_bin) {
   switch (options.mode) {
     case RunMode::Exact: {
-      // Batch sums only for Result.json, which a run without options does not write.
-      FloatAnalogScorer scorer{.geometry = tables.geometry, .with_batches = options.any()};
+      // Batch images only for a run with options, which writes them.
+      FloatAnalogScorer scorer{.geometry = tables.geometry};
+      if (options.any()) scorer.batches.emplace();
       run_exact(tables, bins, scorer, on_bin);
-      return scorer.finish();
+      return scorer.finish(bins);
     }
     case RunMode::Parallel:
       return run_in_parallel(tables, bins, options, cluster,
@@ -40,8 +41,7 @@ std::optional<ScoredImages> run_scored(const PhysicsTables& tables,
     case RunMode::Forced: {
       const ForcedTables forced = make_forced_tables(tables);
       return run_in_parallel(tables, bins, options, cluster,
-                             ForcedScorer{.tables = &tables, .forced = &forced, .bins = &bins},
-                             on_bin);
+                             ForcedScorer{.tables = &tables, .forced = &forced}, on_bin);
     }
   }
   return std::nullopt;

@@ -5,45 +5,44 @@
 // image and in image 3; a scattering scores nothing.
 
 #include <cstdint>
+#include <optional>
 
-#include "scoring/batch_sums.h"
-#include "scoring/count_tally.h"
+#include "scoring/batch_tally.h"
 #include "scoring/scorer.h"
 
 namespace lumora {
 
 // The exact engine's scorer: float images summed in the order the photons
-// come, so it is never split (it neither merges nor reduces); the batch sums
-// for Result.json beside them if asked for.
+// come, so it is never split (it neither merges nor reduces); with options
+// the batch images beside them.
 struct FloatAnalogScorer {
   PhantomGeometry geometry;
-  bool with_batches = false;
   ImageTally images{};
-  BatchSums batches{};
+  std::optional<BatchTally> batches{};  // with options only
   std::int64_t photon = 0;
 
   void begin(std::int64_t n) { photon = n; }
   template <class G>
   void scatter(G&, const ScatterEvent&) {}
   void exit(const PhotonState& leaving);
-  ScoredImages finish() const { return {images, batches}; }
+  ScoredImages finish(const std::vector<BinWork>& bins_run) const;
 };
 
-// The parallel mode's analog scorer: exact integers of energy (count_tally.h),
-// so that any split of the photons gives the same sums.
+// The parallel mode's analog scorer: exact integers of energy per batch
+// (batch_tally.h), so that any split of the photons gives the same sums.
 struct CountAnalogScorer {
   PhantomGeometry geometry;
-  CountTally counts{};
-  BatchSums batches{};
+  BatchTally tally{};
   std::int64_t photon = 0;
 
   void begin(std::int64_t n) { photon = n; }
   template <class G>
   void scatter(G&, const ScatterEvent&) {}
   void exit(const PhotonState& leaving);
-  void merge(const CountAnalogScorer& other);
-  void reduce(const Cluster& cluster);
-  ScoredImages finish() const { return {image_of(counts), batches}; }
+  void merge(const CountAnalogScorer& other) { add_batch_tally(tally, other.tally); }
+  void reduce(const Cluster& cluster) { reduce_batch_tally(cluster, tally); }
+  RegionEstimate central_scatter() const { return lumora::central_scatter(tally); }
+  ScoredImages finish(const std::vector<BinWork>& bins_run) const;
 };
 
 }  // namespace lumora

@@ -2,30 +2,34 @@
 
 #include <cmath>
 
+#include "scoring/count_tally.h"
+
 namespace lumora {
 
-namespace {
-
-bool inside(int region, const ExitPixel& pixel) {
-  const int first = REGION_FIRST_PIXEL[region];
-  const int last = REGION_LAST_PIXEL[region];
-  return pixel.ix >= first && pixel.ix <= last && pixel.iy >= first && pixel.iy <= last;
+BatchImages empty_batch_images() {
+  BatchImages images;
+  images.batches = BATCHES;
+  images.kinds.assign(BATCH_KIND_NAMES.begin(), BATCH_KIND_NAMES.end());
+  images.values.assign(static_cast<std::size_t>(BATCHES) * BATCH_KINDS * IMAGE_CELLS, 0.0);
+  return images;
 }
 
-}  // namespace
-
-void add_to_batches(BatchSums& sums, std::int64_t photon, ImageKind image_kind,
-                    const ExitPixel& pixel, std::int64_t units) {
-  const int batch = static_cast<int>(photon % BATCHES);
-  for (int region = 0; region < CENTRAL_REGIONS; ++region) {
-    if (!inside(region, pixel)) continue;
-    sums.at(batch, image_kind, region) += units;
-    sums.at(batch, ImageKind::All, region) += units;
+BatchSums central_sums(const BatchImages& images) {
+  BatchSums sums;
+  for (int b = 0; b < images.batches; ++b) {
+    for (ImageKind kind : ALL_IMAGE_KINDS) {
+      for (int region = 0; region < CENTRAL_REGIONS; ++region) {
+        double kev = 0;
+        for (int iy = REGION_FIRST_PIXEL[region]; iy <= REGION_LAST_PIXEL[region]; ++iy) {
+          for (int ix = REGION_FIRST_PIXEL[region]; ix <= REGION_LAST_PIXEL[region]; ++ix) {
+            kev += images.at(b, image_index(kind), ix - 1, iy - 1);
+          }
+        }
+        sums.at(b, kind, region) = std::llround(kev * ENERGY_UNITS_PER_KEV);
+      }
+    }
   }
-}
-
-void add_batch_sums(BatchSums& into, const BatchSums& from) {
-  for (std::size_t i = 0; i < into.sums.size(); ++i) into.sums[i] += from.sums[i];
+  return sums;
 }
 
 RegionEstimate region_estimate(const BatchSums& sums, ImageKind kind, int region) {

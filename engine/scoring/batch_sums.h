@@ -3,16 +3,44 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include "scoring/count_tally.h"
+#include "formats/batch_images.h"
+#include "formats/images.h"
 
 namespace lumora {
 
-// Sums of the central regions of the three images over 20 batches of
-// histories (batch = photon index within its bin mod 20), in the energy units
-// of the count tally (2^-22 keV). The spread of the batch sums estimates the
-// statistical error of each region's total.
+// A run with options keeps its images per batch of histories: BATCHES
+// batches (batch = photon index within its bin mod BATCHES), whose spread
+// estimates the statistical error of any region's sum. Twenty batches
+// estimate a standard error to about 16 % (1 / sqrt(2 (B - 1))), against 24 %
+// for ten, at twice the memory per worker and the size of the batch file
+// (20 x 7 kinds x 150 x 150 float64 values: 25 MB).
 constexpr int BATCHES = 20;
+
+// The kinds of image of the batch file (Result.batches.npy), in its order:
+// Result.dat's three images, the squared energies of all photons (keV^2), and
+// the scattered image split by the photons' scatter orders (they add up to
+// it).
+enum BatchKind : int {
+  BATCH_PRIMARY,
+  BATCH_SCATTERED,
+  BATCH_ALL,
+  BATCH_ALL_E2,
+  BATCH_SINGLE_COMPTON,
+  BATCH_SINGLE_RAYLEIGH,
+  BATCH_MULTIPLE,
+  BATCH_KINDS
+};
+constexpr std::array<const char*, BATCH_KINDS> BATCH_KIND_NAMES = {
+    "primary", "scattered", "all", "all_e2", "single_compton", "single_rayleigh", "multiple"};
+static_assert(BATCH_PRIMARY == image_index(ImageKind::Primary) &&
+              BATCH_SCATTERED == image_index(ImageKind::Scattered) &&
+              BATCH_ALL == image_index(ImageKind::All));
+
+// BATCHES batches of every kind, all zero.
+BatchImages empty_batch_images();
 
 // The two central squares of the exit face: 2 x 2 cm (pixels 71..80 in x and
 // y) and 20 x 20 cm (pixels 26..125), both centred on the beam axis.
@@ -21,6 +49,8 @@ constexpr int CENTRAL_REGIONS = 2;
 constexpr std::array<int, CENTRAL_REGIONS> REGION_FIRST_PIXEL = {71, 26};
 constexpr std::array<int, CENTRAL_REGIONS> REGION_LAST_PIXEL = {80, 125};
 
+// Sums of the central regions of Result.dat's three images per batch, in
+// units of 2^-22 keV (count_tally.h), for Result.json.
 struct BatchSums {
   std::array<std::int64_t, BATCHES * IMAGE_KINDS * CENTRAL_REGIONS> sums{};
 
@@ -32,13 +62,9 @@ struct BatchSums {
   }
 };
 
-// Adds a score of `units` in `pixel` of image `image_kind` (and the all-photon image) to
-// the batch of photon `photon` wherever the pixel lies in a central region.
-void add_to_batches(BatchSums& sums, std::int64_t photon, ImageKind image_kind,
-                    const ExitPixel& pixel, std::int64_t units);
-
-// `from` added into `into`.
-void add_batch_sums(BatchSums& into, const BatchSums& from);
+// The central sums of the batch images, each rounded to the unit (exact for
+// the analog scorers' images, whose every value is a whole number of units).
+BatchSums central_sums(const BatchImages& images);
 
 // A region's total (keV) and the relative standard error of that total from
 // the spread of its batch sums: sqrt(sum (s_b - m)^2 / (B (B - 1))) / m for

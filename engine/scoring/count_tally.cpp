@@ -13,19 +13,4 @@ std::int64_t energy_units(float energy) {
   return static_cast<std::int64_t>(units);
 }
 
-void score_units(CountTally& tally, const ExitPixel& pixel, ImageKind image_kind,
-                 std::int64_t units) {
-  tally.at(image_kind, pixel.ix, pixel.iy) += units;
-  tally.at(ImageKind::All, pixel.ix, pixel.iy) += units;
-}
-
-ImageTally image_of(const CountTally& tally) {
-  ImageTally image;
-  for (std::size_t i = 0; i < tally.counts.size(); ++i) {
-    image.image_tally[i] =
-        static_cast<float>(tally.counts[i]) * static_cast<float>(1 / ENERGY_UNITS_PER_KEV);
-  }
-  return image;
-}
-
 }  // namespace lumora

@@ -1,24 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "physics/constants.h"
 #include "scoring/tally.h"
 
 namespace lumora {
 
-// The exit-plane images of the parallel mode, held as exact integers: each
-// pixel counts energy in units of 2^-22 keV. Every float energy of at least
-// 2 keV (ENERGY_CUTOFF, below which no photon is scored) is a whole multiple
-// of that unit, since its last mantissa bit is worth 2^(1 - 23) keV or more,
-// so each score is exact and integer addition makes the sum independent of
-// which worker scored what and in which order.
+// The parallel mode's analog images are held as exact integers
+// (batch_tally.h): each pixel counts energy in units of 2^-22 keV. Every
+// float energy of at least 2 keV (ENERGY_CUTOFF, below which no photon is scored) is a whole
+// multiple of that unit, since its last mantissa bit is worth 2^(1 - 23) keV or more, so each score
+// is exact and integer addition makes the sum independent of which worker scored what and in which
+// order.
 constexpr double ENERGY_UNITS_PER_KEV = 0x1p22;
 
 // Overflow bound: a history scores at most once, at most MAX_PHOTON_ENERGY =
-// 150 keV = 629 145 600 units, into one pixel of its image and of image 3. A
-// pixel, and any sum of pixels one history scores in once, therefore stays
+// 150 keV = 629 145 600 units, into one pixel of one kind of image. A pixel,
+// and any sum of pixels and kinds one history scores in once, therefore stays
 // below 629 145 600 * histories, which is below 2^63 - 1 for up to
 // MAX_COUNTED_HISTORIES = 14 660 155 037 (1.47 * 10^10) histories.
 constexpr std::int64_t MAX_SCORE_UNITS =
@@ -27,25 +26,7 @@ constexpr std::int64_t MAX_COUNTED_HISTORIES = INT64_MAX / MAX_SCORE_UNITS;
 static_assert(MAX_SCORE_UNITS == 629145600);
 static_assert(MAX_COUNTED_HISTORIES >= 10'000'000'000);
 
-struct CountTally {
-  // Same layout as ImageTally: kind fastest, then ix, then iy, all from 1.
-  std::vector<std::int64_t> counts =
-      std::vector<std::int64_t>(IMAGE_KINDS * IMAGE_SIZE * IMAGE_SIZE);
-
-  std::int64_t& at(ImageKind kind, int ix, int iy) {
-    return counts[tally_index(static_cast<int>(kind), ix, iy)];
-  }
-};
-
 // A scored energy (keV, >= ENERGY_CUTOFF) in units: exact.
 std::int64_t energy_units(float energy);
-
-// Adds `units` to the exit pixel in the photon's own image and in image 3.
-void score_units(CountTally& tally, const ExitPixel& pixel, ImageKind image_kind,
-                 std::int64_t units);
-
-// The images in keV: each pixel's count rounded once to the nearest float and
-// scaled by 2^-22 (exact).
-ImageTally image_of(const CountTally& tally);
 
 }  // namespace lumora

@@ -63,7 +63,10 @@ struct EventGeometry {
   double x = 0, y = 0, depth = 0;  // depth: distance to the exit plane
   double u = 0, v = 0, w = 0;      // incoming direction cosines
   double scale = 0;                // the scoring weight
-  const float* gain = nullptr;     // the kernel rows just below the incoming energy
+  int kind = 0;                    // the order's kind in the tally (forced_kind)
+  double energy = 0;               // incoming (keV)
+  bool coherent = false;
+  const float* gain = nullptr;  // the kernel rows just below the incoming energy
   const float* mu_rho = nullptr;
   double upper = 0;                   // weight of the next rows
   const double* exp_minus = nullptr;  // ForcedTables::exp_minus
@@ -81,16 +84,29 @@ double coherent_peak_width(double energy) {
   return 2 * 0.13 * HC_KEV_ANGSTROM / energy;
 }
 
+// f at a point, or integrated over a square, and the same weighted by the
+// energy E' the photon carries there: the expected energy and squared energy.
+struct Fluence {
+  double energy = 0;
+  double squares = 0;
+
+  Fluence& operator+=(const Fluence& other) {
+    energy += other.energy;
+    squares += other.squares;
+    return *this;
+  }
+};
+
 // f at the point (px, py) of the exit face, in cm from its corner, from the
 // event's two kernel rows (row, row + 1 with weight `upper`).
-double fluence_at(const EventGeometry& e, double px, double py) {
+Fluence fluence_at(const EventGeometry& e, double px, double py) {
   const double dx = px - e.x;
   const double dy = py - e.y;
   const double r2 = dx * dx + dy * dy + e.depth * e.depth;
   const double r = std::sqrt(r2);
   const double mu = (e.u * dx + e.v * dy + e.w * e.depth) / r;
   const double s = std::sqrt(std::max(0.0, (1 - mu) / 2));
-  if (!(s > 0)) return 0;
+  if (!(s > 0)) return {};
   const double position = std::min(s * KERNEL_S_STEPS, KERNEL_S_STEPS - 1e-9);
   const auto j = static_cast<std::size_t>(position);
   const double t = position - static_cast<double>(j);
@@ -98,14 +114,15 @@ double fluence_at(const EventGeometry& e, double px, double py) {
     return row[j] + (static_cast<double>(row[j + 1]) - row[j]) * t;
   };
   const double gain = (1 - e.upper) * at(e.gain) + e.upper * at(e.gain + KERNEL_S_STEPS + 1);
-  if (!(gain > 0)) return 0;
+  if (!(gain > 0)) return {};
   const double mu_rho = (1 - e.upper) * at(e.mu_rho) + e.upper * at(e.mu_rho + KERNEL_S_STEPS + 1);
   const double x = mu_rho * r * EXP_STEPS_PER_UNIT;
-  if (!(x < EXP_RANGE * EXP_STEPS_PER_UNIT)) return 0;
+  if (!(x < EXP_RANGE * EXP_STEPS_PER_UNIT)) return {};
   const auto k = static_cast<std::size_t>(x);
   const double transmission =
       e.exp_minus[k] + (e.exp_minus[k + 1] - e.exp_minus[k]) * (x - static_cast<double>(k));
-  return gain / s * e.depth / (r2 * r) * transmission;
+  const double f = gain / s * e.depth / (r2 * r) * transmission;
+  return {f, f * (e.coherent ? e.energy : compton_energy(e.energy, mu))};
 }
 
 // The block sides of the refinement, each a multiple of the next; the tally
@@ -119,12 +136,13 @@ constexpr double GAUSS_LOW = 0.5 - 0.28867513459481287, GAUSS_HIGH = 0.5 + 0.288
 
 // The 2 x 2-point Gauss-Legendre integral of f over the square of side
 // `size` with its corner at (x0, y0) cm.
-double gauss_square(const EventGeometry& e, double x0, double y0, double size) {
-  double sum = 0;
+Fluence gauss_square(const EventGeometry& e, double x0, double y0, double size) {
+  Fluence sum;
   for (double gy : {GAUSS_LOW, GAUSS_HIGH}) {
     for (double gx : {GAUSS_LOW, GAUSS_HIGH}) sum += fluence_at(e, x0 + gx * size, y0 + gy * size);
   }
-  return sum * size * size / 4;
+  const double area = size * size / 4;
+  return {sum.energy * area, sum.squares * area};
 }
 
 // Whether the 2 x 2-point rule integrates f well enough over the square of
@@ -151,13 +169,22 @@ bool resolved(const EventGeometry& e, double x0, double y0, double size, double 
 // (a pixel): cut into quarters until each is resolved with half the blocks'
 // tile, at most 12 times. Only events close to the face come here, and their
 // contribution to the pixel under them is the image's largest.
-double refined_square(const EventGeometry& e, double x0, double y0, double size, int cuts = 0) {
+Fluence refined_square(const EventGeometry& e, double x0, double y0, double size, int cuts = 0) {
   if (cuts == 12 || resolved(e, x0, y0, size, 0.5 * e.tile)) return gauss_square(e, x0, y0, size);
   const double half = size / 2;
-  return refined_square(e, x0, y0, half, cuts + 1) +
-         refined_square(e, x0 + half, y0, half, cuts + 1) +
-         refined_square(e, x0, y0 + half, half, cuts + 1) +
-         refined_square(e, x0 + half, y0 + half, half, cuts + 1);
+  Fluence sum = refined_square(e, x0, y0, half, cuts + 1);
+  sum += refined_square(e, x0 + half, y0, half, cuts + 1);
+  sum += refined_square(e, x0, y0 + half, half, cuts + 1);
+  sum += refined_square(e, x0 + half, y0 + half, half, cuts + 1);
+  return sum;
+}
+
+// Adds a contribution to block (bx, by) of `level`, of the event's order and
+// of the squares.
+void add_to_block(const EventGeometry& e, const Fluence& value, double weight, int batch, int level,
+                  int bx, int by, ForcedTally& tally) {
+  tally.at(batch, e.kind, level, bx, by) += forced_units(weight * value.energy);
+  tally.at(batch, FORCED_SQUARES, level, bx, by) += forced_units(weight * value.squares);
 }
 
 // A block at level `level` with its corner at pixel (ix0, iy0), 0-based: its
@@ -172,8 +199,8 @@ void visit_block(const EventGeometry& e, int ix0, int iy0, std::size_t level, in
   const double x0 = ix0 * pixel, y0 = iy0 * pixel;  // from the face's corner
   const bool small = resolved(e, x0, y0, size, e.tile);
   if (level + 1 == REFINE_SIDES.size() && !small) {
-    const double value = refined_square(e, x0, y0, size);
-    if (value > 0) tally.at(batch, LEVEL_COUNT - 1, ix0, iy0) += forced_units(e.scale * value);
+    const Fluence value = refined_square(e, x0, y0, size);
+    if (value.energy > 0) add_to_block(e, value, e.scale, batch, LEVEL_COUNT - 1, ix0, iy0, tally);
     return;
   }
   if (small) {
@@ -186,10 +213,10 @@ void visit_block(const EventGeometry& e, int ix0, int iy0, std::size_t level, in
       const int qy = (iy0 + (side > 1 ? j * side / 2 : 0)) / quarter;
       for (int i = 0; i < 2; ++i) {
         const double px = x0 + (i == 0 ? GAUSS_LOW : GAUSS_HIGH) * size;
-        const double value = fluence_at(e, px, py);
-        if (!(value > 0)) continue;
+        const Fluence value = fluence_at(e, px, py);
+        if (!(value.energy > 0)) continue;
         const int qx = (ix0 + (side > 1 ? i * side / 2 : 0)) / quarter;
-        tally.at(batch, tally_level, qx, qy) += forced_units(weight * value);
+        add_to_block(e, value, weight, batch, tally_level, qx, qy, tally);
       }
     }
     return;
@@ -209,6 +236,9 @@ void add_expected_fluence(const ForcedTables& f, const ScatterEvent& event, doub
   e.x = static_cast<double>(event.x) - f.geometry.x_min;
   e.y = static_cast<double>(event.y) - f.geometry.y_min;
   e.scale = weight;
+  e.kind = forced_kind(order_after(event.before, event.kind));
+  e.energy = event.energy;
+  e.coherent = event.kind == InteractionKind::Coherent;
   e.exp_minus = f.exp_minus.data();
   const KernelTable& kernel = event.kind == InteractionKind::Coherent ? f.coherent : f.incoherent;
   const double position = std::clamp((event.energy - ENERGY_CUTOFF) / KERNEL_ENERGY_STEP, 0.0,

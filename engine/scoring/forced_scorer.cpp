@@ -29,11 +29,15 @@ void ForcedScorer::scatter(PhiloxStream& gen, const ScatterEvent& event) {
 }
 
 void ForcedScorer::exit(const PhotonState& leaving) {
-  if (leaving.image_kind != ImageKind::Scattered) return;
+  if (leaving.order == ScatterOrder::Unscattered) return;
   const PhantomGeometry& g = tables->geometry;
   if (!(static_cast<double>(g.z_max) - leaving.z < forced->settings.near_exit)) return;
   if (const std::optional<ExitPixel> px = exit_pixel(g, leaving)) {
-    tally.at(batch, LEVEL_COUNT - 1, px->ix - 1, px->iy - 1) += forced_units(leaving.energy);
+    const double energy = leaving.energy;
+    tally.at(batch, forced_kind(leaving.order), LEVEL_COUNT - 1, px->ix - 1, px->iy - 1) +=
+        forced_units(energy);
+    tally.at(batch, FORCED_SQUARES, LEVEL_COUNT - 1, px->ix - 1, px->iy - 1) +=
+        forced_units(energy * energy);
   }
 }
 
@@ -44,8 +48,14 @@ void ForcedScorer::reduce(const Cluster& cluster) {
   set_forced_words(tally, words);
 }
 
-ScoredImages ForcedScorer::finish() const {
-  return forced_result(primary_image(*tables, *bins), forced_scatter(tally));
+RegionEstimate ForcedScorer::central_scatter() const {
+  // The primary image has no error and is left out.
+  const ScoredImages scatter = forced_result(PrimaryImages{}, forced_scatter(tally));
+  return region_estimate(central_sums(scatter.batches), ImageKind::Scattered, CENTRE_2CM);
+}
+
+ScoredImages ForcedScorer::finish(const std::vector<BinWork>& bins_run) const {
+  return forced_result(primary_image(*tables, bins_run), forced_scatter(tally));
 }
 
 }  // namespace lumora

@@ -3,7 +3,7 @@
 // The forced-detection scorer (forced_detection.h): image 1 is the primary
 // image computed without random numbers, image 2 the expected energy of every
 // scattering's next flight to the exit face, kept as exact block sums per
-// batch, image 3 their sum.
+// batch and scatter order, image 3 their sum.
 
 #include <cstdint>
 #include <vector>
@@ -15,12 +15,11 @@
 
 namespace lumora {
 
-// Reads the tables and the run's bins (for the primary image) through the
-// pointers, which must outlive it; it runs on Philox streams only.
+// Reads the tables through the pointers, which must outlive it; it runs on
+// Philox streams only.
 struct ForcedScorer {
   const PhysicsTables* tables = nullptr;
   const ForcedTables* forced = nullptr;
-  const std::vector<BinWork>* bins = nullptr;
   ForcedTally tally{};
   int batch = 0;
 
@@ -34,7 +33,10 @@ struct ForcedScorer {
   void exit(const PhotonState& leaving);
   void merge(const ForcedScorer& other) { add_forced_tally(tally, other.tally); }
   void reduce(const Cluster& cluster);
-  ScoredImages finish() const;
+  RegionEstimate central_scatter() const;
+  // The primary image of the photons run (primary_image.h) beside the spread
+  // block sums (forced_result.h).
+  ScoredImages finish(const std::vector<BinWork>& bins_run) const;
 };
 
 }  // namespace lumora

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace lumora {
 
@@ -61,10 +62,30 @@ std::vector<double> pixel_shares(const std::vector<double>& sums, int side) {
   return shape;
 }
 
-bool in_region(int ix, int iy, int region) {
-  // Pixels counted from 1 in the region bounds.
-  const int first = REGION_FIRST_PIXEL[region] - 1, last = REGION_LAST_PIXEL[region] - 1;
-  return ix >= first && ix <= last && iy >= first && iy <= last;
+// Each level's block sums (keV, or keV^2) of the kinds `first` to `last` - 1 added over
+// those kinds, per batch ([batch][block]) and over all batches.
+struct LevelSums {
+  std::vector<std::vector<double>> batches;
+  std::vector<double> all;
+};
+
+LevelSums level_sums(const ForcedTally& tally, int level, int first, int last) {
+  const int n = IMAGE_SIZE / BLOCK_LEVELS[level];
+  const int offset = level_offset(level);
+  LevelSums sums{std::vector<std::vector<double>>(BATCHES, std::vector<double>(n * n)),
+                 std::vector<double>(n * n, 0.0)};
+  for (int b = 0; b < BATCHES; ++b) {
+    for (int k = 0; k < n * n; ++k) {
+      ForcedUnits units = 0;
+      for (int kind = first; kind < last; ++kind) {
+        units += tally.units[(static_cast<std::size_t>(b) * FORCED_KINDS + kind) * LEVEL_BLOCKS +
+                             offset + k];
+      }
+      sums.batches[b][k] = static_cast<double>(units) / FORCED_UNITS_PER_KEV;
+      sums.all[k] += sums.batches[b][k];
+    }
+  }
+  return sums;
 }
 
 }  // namespace
@@ -72,37 +93,36 @@ bool in_region(int ix, int iy, int region) {
 ForcedScatter forced_scatter(const ForcedTally& tally) {
   ForcedScatter out;
   out.image = make_pixel_image();
+  out.batches.assign(static_cast<std::size_t>(BATCHES) * FORCED_KINDS * IMAGE_CELLS, 0.0);
+  auto batch_pixel = [&](int b, int kind, std::size_t pixel) -> double& {
+    return out.batches[(static_cast<std::size_t>(b) * FORCED_KINDS + kind) * IMAGE_CELLS + pixel];
+  };
   for (int level = 0; level < LEVEL_COUNT; ++level) {
     const int side = BLOCK_LEVELS[level];
     const int n = IMAGE_SIZE / side;
-    const int offset = level_offset(level);
-    std::vector<std::vector<double>> batch_sums(BATCHES, std::vector<double>(n * n));
-    std::vector<double> sums(n * n, 0.0);
-    for (int b = 0; b < BATCHES; ++b) {
-      for (int k = 0; k < n * n; ++k) {
-        batch_sums[b][k] =
-            static_cast<double>(tally.units[b * LEVEL_BLOCKS + offset + k]) / FORCED_UNITS_PER_KEV;
-        sums[k] += batch_sums[b][k];
-      }
+    // The shapes: of the energies of all orders, and of the squared energies.
+    const LevelSums energies = level_sums(tally, level, 0, FORCED_SQUARES);
+    const LevelSums squares = level_sums(tally, level, FORCED_SQUARES, FORCED_KINDS);
+    auto shares_of = [&](const std::vector<double>& sums) {
+      return side == 1 ? std::vector<double>(sums.size(), 1.0) : pixel_shares(sums, side);
+    };
+    const std::vector<double> energy_shares = shares_of(energies.all);
+    const std::vector<double> square_shares = shares_of(squares.all);
+    std::vector<LevelSums> orders;
+    for (int kind = 0; kind < FORCED_SQUARES; ++kind) {
+      orders.push_back(level_sums(tally, level, kind, kind + 1));
     }
-    const std::vector<double> shares =
-        side == 1 ? std::vector<double>(sums.size(), 1.0) : pixel_shares(sums, side);
-    // Each block's share inside each central region.
-    std::vector<std::array<double, CENTRAL_REGIONS>> region_share(n * n);
     for (int iy = 0; iy < IMAGE_SIZE; ++iy) {
       for (int ix = 0; ix < IMAGE_SIZE; ++ix) {
         const int k = ix / side + n * (iy / side);
-        const double share = shares[ix + IMAGE_SIZE * iy];
-        out.image[ix + IMAGE_SIZE * iy] += share * sums[k];
-        for (int r = 0; r < CENTRAL_REGIONS; ++r) {
-          if (in_region(ix, iy, r)) region_share[k][r] += share;
-        }
-      }
-    }
-    for (int b = 0; b < BATCHES; ++b) {
-      for (int k = 0; k < n * n; ++k) {
-        for (int r = 0; r < CENTRAL_REGIONS; ++r) {
-          out.batch_region_kev[b][r] += region_share[k][r] * batch_sums[b][k];
+        const std::size_t pixel = ix + IMAGE_SIZE * iy;
+        const double share = energy_shares[pixel];
+        out.image[pixel] += share * energies.all[k];
+        for (int b = 0; b < BATCHES; ++b) {
+          for (int kind = 0; kind < FORCED_SQUARES; ++kind) {
+            batch_pixel(b, kind, pixel) += share * orders[kind].batches[b][k];
+          }
+          batch_pixel(b, FORCED_SQUARES, pixel) += square_shares[pixel] * squares.batches[b][k];
         }
       }
     }

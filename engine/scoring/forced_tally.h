@@ -6,6 +6,7 @@
 
 #include "scoring/batch_sums.h"
 #include "scoring/pixel_image.h"
+#include "transport/transport.h"
 
 namespace lumora {
 
@@ -38,23 +39,38 @@ static_assert(LEVEL_BLOCKS == 100 + 900 + 22500);
 // contribution is rounded once to the unit (2^-32 keV, far below any value
 // the image shows) and added as a 128-bit integer. A contribution is at most
 // the weighted energy of one scattering, below 2^31 keV, so below 2^63 units;
-// a block would need 2^64 such contributions to overflow: never.
+// a block would need 2^64 such contributions to overflow: never. The squared
+// energies are kept in units of 2^-32 keV^2: a contribution below
+// 2^31 * 150 keV^2 < 2^71 units, 2^56 of them to overflow: never either.
 constexpr double FORCED_UNITS_PER_KEV = 0x1p32;
 using ForcedUnits = __int128;
 
+// The kinds of block sums: the expected energy by the scatter order of the
+// photons it stands for (the scattering's own order: single Compton, single
+// Rayleigh or multiple), then the expected squared energy of them all.
+constexpr int FORCED_KINDS = SCATTER_ORDERS;
+constexpr int FORCED_SQUARES = FORCED_KINDS - 1;
+constexpr int forced_kind(ScatterOrder order) {
+  return static_cast<int>(order) - 1;
+}
+
+// Memory: BATCHES * FORCED_KINDS * LEVEL_BLOCKS * 16 bytes = 30 MB for each
+// worker thread of a process.
 struct ForcedTally {
-  // BATCHES runs of LEVEL_BLOCKS; within a level, block (bx, by) from 0 at
-  // bx + n * by, n blocks a side. Batch = photon index within its bin mod BATCHES.
-  std::vector<ForcedUnits> units = std::vector<ForcedUnits>(BATCHES * LEVEL_BLOCKS);
-  ForcedUnits& at(int batch, int level, int bx, int by) {
-    return units[batch * LEVEL_BLOCKS + level_offset(level) + bx +
-                 (IMAGE_SIZE / BLOCK_LEVELS[level]) * by];
+  // BATCHES runs of FORCED_KINDS runs of LEVEL_BLOCKS; within a level, block
+  // (bx, by) from 0 at bx + n * by, n blocks a side. Batch = photon index
+  // within its bin mod BATCHES.
+  std::vector<ForcedUnits> units =
+      std::vector<ForcedUnits>(static_cast<std::size_t>(BATCHES) * FORCED_KINDS * LEVEL_BLOCKS);
+  ForcedUnits& at(int batch, int kind, int level, int bx, int by) {
+    return units[(static_cast<std::size_t>(batch) * FORCED_KINDS + kind) * LEVEL_BLOCKS +
+                 level_offset(level) + bx + (IMAGE_SIZE / BLOCK_LEVELS[level]) * by];
   }
 };
 
-// A non-negative contribution (keV) in units, rounded to the nearest.
+// A non-negative contribution (keV or keV^2) in units, rounded to the nearest.
 inline ForcedUnits forced_units(double kev) {
-  return static_cast<std::int64_t>(kev * FORCED_UNITS_PER_KEV + 0.5);
+  return static_cast<ForcedUnits>(kev * FORCED_UNITS_PER_KEV + 0.5);
 }
 
 void add_forced_tally(ForcedTally& into, const ForcedTally& from);
@@ -64,15 +80,21 @@ void add_forced_tally(ForcedTally& into, const ForcedTally& from);
 std::vector<std::int64_t> forced_words(const ForcedTally& tally);
 void set_forced_words(ForcedTally& tally, const std::vector<std::int64_t>& words);
 
-// The scatter image (keV per pixel) and, per batch, the sums of the central
-// regions (keV). Each block's sum is spread over its pixels in proportion to
-// the bilinear interpolation, at the pixel centres, of its level's summed
-// image (per unit area, between block centres, held constant beyond the outer
-// ones): a smooth image whose every block keeps its own sum exactly. The
-// batches are spread with the same shares as the sum of all batches.
+// The scatter image (keV per pixel) and the batch images of every kind. Each
+// block's sum is spread over its pixels in proportion to the bilinear
+// interpolation, at the pixel centres, of its level's summed image (per unit
+// area, between block centres, held constant beyond the outer ones): a smooth
+// image whose every block keeps its own sum exactly. The energies' shape is
+// that of all orders and batches together, so the scatter image does not
+// depend on the split into orders, and each batch and order is spread with
+// the same shares; the squared energies are spread by their own shape.
 struct ForcedScatter {
   PixelImage image;
-  std::array<std::array<double, CENTRAL_REGIONS>, BATCHES> batch_region_kev{};
+  std::vector<double> batches;  // [batch][kind][pixel], FORCED_KINDS kinds of PixelImage
+
+  double at(int batch, int kind, std::size_t pixel) const {
+    return batches[(static_cast<std::size_t>(batch) * FORCED_KINDS + kind) * IMAGE_CELLS + pixel];
+  }
 };
 
 ForcedScatter forced_scatter(const ForcedTally& tally);

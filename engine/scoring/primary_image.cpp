@@ -75,17 +75,21 @@ PixelImage primary_transmission(const PhantomGeometry& g, double mu_rho) {
   return image;
 }
 
-PixelImage primary_image(const PhysicsTables& tables, const std::vector<BinWork>& bins) {
-  PixelImage image = make_pixel_image();
+PrimaryImages primary_image(const PhysicsTables& tables, const std::vector<BinWork>& bins) {
+  PrimaryImages images;
   for (const BinWork& b : bins) {
     if (!(b.start.energy >= ENERGY_CUTOFF)) continue;  // such photons end before they fly
     const double mu_rho =
         static_cast<double>(b.start.coefficients.mu_total) * tables.material.mix_density;
     const PixelImage t = primary_transmission(tables.geometry, mu_rho);
     const double energy = static_cast<double>(b.photons) * b.start.energy;
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] += energy * t[i];
+    const double squares = energy * b.start.energy;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      images.energy[i] += energy * t[i];
+      images.squares[i] += squares * t[i];
+    }
   }
-  return image;
+  return images;
 }
 
 }  // namespace lumora

@@ -18,7 +18,14 @@ PixelImage primary_transmission(const PhantomGeometry& geometry, double mu_rho);
 
 // The expected primary image of a run: for every bin at or above the energy
 // cut-off, its photon count times its energy times the transmission at its
-// attenuation. No random numbers.
-PixelImage primary_image(const PhysicsTables& tables, const std::vector<BinWork>& bins);
+// attenuation; and the same with the squared energy, the expected sum of the
+// squared energies of the primary photons per pixel (keV^2). No random
+// numbers.
+struct PrimaryImages {
+  PixelImage energy = make_pixel_image();
+  PixelImage squares = make_pixel_image();
+};
+
+PrimaryImages primary_image(const PhysicsTables& tables, const std::vector<BinWork>& bins);
 
 }  // namespace lumora

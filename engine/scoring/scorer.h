@@ -11,8 +11,8 @@
 //                     history's generator)
 //   exit(photon)      as the photon leaves the phantom, as it set out on its
 //                     last flight
-//   finish()          when the run is over: the three images and the batch
-//                     sums of their central regions
+//   finish(bins)      when the run is over, given the photons run per bin:
+//                     the three images and the batch images
 //
 // and, for the parallel run, whose workers and processes each score a share
 // of the photons into their own copy, how the shares add up exactly,
@@ -20,6 +20,8 @@
 //
 //   merge(other)      another worker's sums added in
 //   reduce(cluster)   all processes' sums added into rank 0's
+//   central_scatter() the central 2 x 2 cm scattered sum and its error so
+//                     far, which a precision target stops on
 //
 // The scorers: FloatAnalogScorer (the exact engine's float images),
 // CountAnalogScorer (analog transport into exact integer sums) in
@@ -28,7 +30,9 @@
 
 #include <concepts>
 #include <cstdint>
+#include <vector>
 
+#include "formats/batch_images.h"
 #include "random/philox_stream.h"
 #include "run/cluster.h"
 #include "scoring/batch_sums.h"
@@ -37,19 +41,21 @@
 
 namespace lumora {
 
-// What a run hands on to Result.dat and Result.json.
+// What a run hands on to Result.dat, the batch file and Result.json: the
+// batch images (batch_sums.h: BATCHES batches of BATCH_KINDS kinds) only with
+// options.
 struct ScoredImages {
   ImageTally tally;
-  BatchSums batches;
+  BatchImages batches;
 };
 
 template <class S, class G>
 concept HistoryScorer = requires(S& s, G& gen, const ScatterEvent& e, const PhotonState& p,
-                                 std::int64_t n) {
+                                 std::int64_t n, const std::vector<BinWork>& bins) {
   s.begin(n);
   s.scatter(gen, e);
   s.exit(p);
-  { s.finish() } -> std::same_as<ScoredImages>;
+  { s.finish(bins) } -> std::same_as<ScoredImages>;
 };
 
 template <class S>
@@ -57,6 +63,7 @@ concept MergingScorer = HistoryScorer<S, PhiloxStream> && std::copy_constructibl
     requires(S& s, const S& other, const Cluster& cluster) {
   s.merge(other);
   s.reduce(cluster);
+  { other.central_scatter() } -> std::same_as<RegionEstimate>;
 };
 
 }  // namespace lumora

@@ -26,7 +26,7 @@ std::optional<ExitPixel> exit_pixel(const PhantomGeometry& g, const PhotonState&
 void score_exit(ImageTally& tally, const PhantomGeometry& g, const PhotonState& photon) {
   const std::optional<ExitPixel> px = exit_pixel(g, photon);
   if (!px) return;
-  float& pixel = tally.at(photon.image_kind, px->ix, px->iy);
+  float& pixel = tally.at(image_kind_of(photon.order), px->ix, px->iy);
   pixel = to_float(wide(pixel) + photon.energy);
   float& all = tally.at(ImageKind::All, px->ix, px->iy);
   all = to_float(wide(all) + photon.energy);

@@ -17,7 +17,7 @@ namespace lumora {
 // Follows one photon of the bin. The scorer is told of every coherent or
 // incoherent scattering before its angle is drawn (it may draw numbers of its
 // own from `gen`), and of a photon that leaves the phantom, as it set out on
-// its last flight (start point, direction, energy, image kind).
+// its last flight (start point, direction, energy, scatter order).
 template <class G, class S>
 void follow_photon(G& gen, const PhysicsTables& tables, const BinStart& start, S& scorer) {
   const PhantomGeometry& g = tables.geometry;
@@ -54,11 +54,11 @@ void follow_photon(G& gen, const PhysicsTables& tables, const BinStart& start, S
       case InteractionKind::Photoelectric:
         return;
       case InteractionKind::Coherent:
-        scorer.scatter(gen, ScatterEvent{x1, y1, z1, flight, p.energy, kind});
+        scorer.scatter(gen, ScatterEvent{x1, y1, z1, flight, p.energy, kind, p.order});
         scatter = sample_coherent(gen, tables.scattering, p.energy);
         break;
       case InteractionKind::Incoherent:
-        scorer.scatter(gen, ScatterEvent{x1, y1, z1, flight, p.energy, kind});
+        scorer.scatter(gen, ScatterEvent{x1, y1, z1, flight, p.energy, kind, p.order});
         scatter = sample_incoherent(gen, tables.scattering, p.energy);
         break;
     }
@@ -69,7 +69,7 @@ void follow_photon(G& gen, const PhysicsTables& tables, const BinStart& start, S
     p.y = y1;
     p.z = z1;
     p.energy = scatter.energy;
-    p.image_kind = ImageKind::Scattered;
+    p.order = order_after(p.order, kind);
   }
 }
 

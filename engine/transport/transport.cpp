@@ -85,7 +85,7 @@ void sample_source(G& gen, const PhysicsTables& tables, PhotonState& photon) {
   photon.x = to_float((wide(geometry.x_max) - geometry.x_min) * 0.5 + xs);
   photon.y = to_float((wide(geometry.y_max) - geometry.y_min) * 0.5 + ys);
   photon.z = 0;
-  photon.image_kind = ImageKind::Primary;
+  photon.order = ScatterOrder::Unscattered;
 }
 
 FreePath sample_free_path(Generator& gen, const EntryTables& entries, float mu_total,

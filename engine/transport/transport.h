@@ -60,15 +60,33 @@ float source_offset_of(float r, const PhantomGeometry& geometry);
 // generator entry.
 EntryTables make_entry_tables(const PhantomGeometry& geometry);
 
+// How a photon has scattered so far: not at all (a primary photon), once by
+// an incoherent (Compton) or a coherent (Rayleigh) scattering, or more than
+// once. The scattered image is the sum of the last three.
+enum class ScatterOrder { Unscattered, SingleCompton, SingleRayleigh, Multiple };
+constexpr int SCATTER_ORDERS = 4;
+
+// The order after one more scattering of `kind`.
+constexpr ScatterOrder order_after(ScatterOrder before, InteractionKind kind) {
+  if (before != ScatterOrder::Unscattered) return ScatterOrder::Multiple;
+  return kind == InteractionKind::Coherent ? ScatterOrder::SingleRayleigh
+                                           : ScatterOrder::SingleCompton;
+}
+
+// The image a photon of that order scores in: primary or scattered.
+constexpr ImageKind image_kind_of(ScatterOrder order) {
+  return order == ScatterOrder::Unscattered ? ImageKind::Primary : ImageKind::Scattered;
+}
+
 // The one photon in flight: start point of the current flight, direction,
-// energy, and which image it scores in (primary or scattered).
+// energy, and how it has scattered (which image it scores in).
 struct PhotonState {
   float energy = 0;  // keV
   float x = 0;
   float y = 0;
   float z = 0;
   Direction direction;
-  ImageKind image_kind = ImageKind::Primary;
+  ScatterOrder order = ScatterOrder::Unscattered;
 };
 
 struct FreePath {
@@ -109,8 +127,8 @@ struct BinWork {
 };
 
 // A coherent or incoherent scattering as it happens: where, the direction
-// and energy the photon arrived with, and which kind. The history's scorer is
-// told of it (photon_history.h).
+// and energy the photon arrived with, which kind, and how the photon had
+// scattered before. The history's scorer is told of it (photon_history.h).
 struct ScatterEvent {
   float x = 0;
   float y = 0;
@@ -118,6 +136,7 @@ struct ScatterEvent {
   Direction incoming;
   float energy = 0;  // keV, before the scattering
   InteractionKind kind = InteractionKind::Coherent;
+  ScatterOrder before = ScatterOrder::Unscattered;
 };
 
 }  // namespace lumora

@@ -16,6 +16,7 @@
 #include "engine_test_files.h"
 #include "formats/result_file.h"
 #include "formats/run_record_file.h"
+#include "formats/sha256_file.h"
 #include "scoring/tally.h"
 
 namespace lumora {
@@ -434,7 +435,8 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
 }
 
 // What Result.json records: the run's settings, the inputs' digests, the
-// histories and an error estimate per image, as one JSON object.
+// histories, an error estimate per image and the batch file with its digest,
+// as one JSON object.
 TEST(Dialogue, ResultJsonRecordsTheRun) {
   const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+04");
   WriteText(dir / "history.dat", "abc\r\n");
@@ -457,7 +459,13 @@ TEST(Dialogue, ResultJsonRecordsTheRun) {
   };
   for (const std::string& part : expected)
     EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
-  EXPECT_EQ(json.substr(json.size() - 4), "]\n}\n");
+  const std::string batch_images =
+      "  ],\n  \"batch_images\": {\n    \"file\": \"Result.batches.npy\",\n    \"sha256\": \"" +
+      sha256_of_file(dir / "Result.batches.npy") +
+      "\",\n    \"batches\": 20,\n    \"kinds\": [\n      \"primary\",\n      \"scattered\",\n"
+      "      \"all\",\n      \"all_e2\",\n      \"single_compton\",\n      \"single_rayleigh\",\n"
+      "      \"multiple\"\n    ]\n  }\n}\n";
+  EXPECT_TRUE(json.ends_with(batch_images)) << json;
   const std::regex digest("\"Water.mix\": \"[0-9a-f]{64}\"");
   EXPECT_TRUE(std::regex_search(json, digest)) << json;
   const std::regex rse("\"relative_standard_error\": 0\\.\\d+\n +\\}");
@@ -470,7 +478,7 @@ TEST(Dialogue, ResultJsonRecordsTheRun) {
 
 // Result.json names the Result.dat it describes and copies the spectrum's
 // record only when that names the P_Spectrum.dat read; a run without options
-// removes the record of an earlier run.
+// removes the record and the batch file of an earlier run.
 TEST(Dialogue, ResultJsonIsTiedToItsResultAndItsSpectrum) {
   const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+03");
   const TubeSettings settings{80, 16, 1.5, 1, 0.1};
@@ -506,8 +514,10 @@ TEST(Dialogue, ResultJsonIsTiedToItsResultAndItsSpectrum) {
   ASSERT_EQ(run_engine_in(dir, "", "--batch").status, 0);
   EXPECT_EQ(ReadText(dir / "Result.json").find("spectrum_note"), std::string::npos);
 
+  ASSERT_TRUE(fs::exists(dir / "Result.batches.npy"));
   ASSERT_EQ(run_engine_in(dir, "\n\n").status, 0);
   EXPECT_FALSE(fs::exists(dir / "Result.json"));
+  EXPECT_FALSE(fs::exists(dir / "Result.batches.npy"));
   EXPECT_EQ(read_run_record_for(dir / "Result.dat").match, RunRecordMatch::Absent);
 }
 
@@ -673,17 +683,24 @@ TEST(Dialogue, InputErrorsEndTheRunBeforeTheBanner) {
   }
 }
 
-// A Result.dat that cannot be replaced is found before the banner, so no
-// simulation runs in vain.
+// A Result.dat, or with options a batch file, that cannot be replaced is
+// found before the banner, so no simulation runs in vain.
 TEST(Dialogue, ResultThatCannotBeReplacedEndsTheRunBeforeTheBanner) {
-  const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+02");
-  fs::create_directories(dir / "Result.dat" / "inside");  // cannot be replaced by a file
-  const EngineRun run = run_engine_in(dir, "\n\n");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err,
-            "run-time error writing Result.dat: cannot replace 'Result.dat': Is a directory\n");
-  EXPECT_EQ(run.out, "");
-  EXPECT_TRUE(fs::is_directory(dir / "Result.dat" / "inside"));
+  const struct {
+    const char* file;
+    const char* args;
+  } cases[] = {{"Result.dat", ""}, {"Result.batches.npy", "--threads 1"}};
+  for (const auto& [file, args] : cases) {
+    const fs::path dir = prepared_dir(kSkippingSpectrum, "1.00E+02");
+    fs::create_directories(dir / file / "inside");  // cannot be replaced by a file
+    const EngineRun run = run_engine_in(dir, "\n\n", args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "run-time error writing " + std::string(file) + ": cannot replace '" + file +
+                           "': Is a directory\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(fs::is_directory(dir / file / "inside"));
+    EXPECT_FALSE(fs::exists(dir / "Result.json"));
+  }
 }
 
 }  // namespace

@@ -23,15 +23,17 @@ TEST(ForcedTally, WordsAddAcrossProcessesWithoutLoss) {
 }
 
 // A level's block sums of a density 1 + x / 10 + y / 20 per pixel (pixel
-// centres counted from the face's corner), in units.
-ForcedTally linear_level(int level) {
+// centres counted from the face's corner), in units, in the batches and
+// orders given by `where` (batch, kind) of each block.
+ForcedTally linear_level(int level, std::pair<int, int> (*where)(int bx, int by) = nullptr) {
   ForcedTally t;
   const int side = BLOCK_LEVELS[level], n = IMAGE_SIZE / side;
   for (int by = 0; by < n; ++by) {
     for (int bx = 0; bx < n; ++bx) {
       const double cx = (bx + 0.5) * side, cy = (by + 0.5) * side;
       const double sum = (1 + cx / 10 + cy / 20) * side * side;
-      t.at(by % BATCHES, level, bx, by) += forced_units(sum);
+      const auto [batch, kind] = where ? where(bx, by) : std::pair(by % BATCHES, 0);
+      t.at(batch, kind, level, bx, by) += forced_units(sum);
     }
   }
   return t;
@@ -62,17 +64,40 @@ TEST(ForcedTally, SpreadingKeepsBlockSumsAndLinearFields) {
   }
 }
 
-TEST(ForcedTally, BatchRegionSumsAddUpToTheImage) {
-  const ForcedTally t = linear_level(1);
+// Blocks scored in several batches and orders, and squared energies: every
+// batch and order keeps its blocks' sums, and batches and orders add up to
+// the image pixel by pixel.
+TEST(ForcedTally, BatchesAndOrdersAddUpToTheImage) {
+  const int level = 1, side = BLOCK_LEVELS[level], n = IMAGE_SIZE / side;
+  ForcedTally t = linear_level(level, [](int bx, int by) {
+    return std::pair((bx + 2 * by) % BATCHES, (bx + by) % FORCED_SQUARES);
+  });
+  t.at(3, FORCED_SQUARES, level, 4, 5) += forced_units(2500);
   const ForcedScatter s = forced_scatter(t);
-  for (int r = 0; r < CENTRAL_REGIONS; ++r) {
-    double batches = 0, pixels = 0;
-    for (const auto& b : s.batch_region_kev) batches += b[r];
-    for (int iy = REGION_FIRST_PIXEL[r] - 1; iy < REGION_LAST_PIXEL[r]; ++iy) {
-      for (int ix = REGION_FIRST_PIXEL[r] - 1; ix < REGION_LAST_PIXEL[r]; ++ix)
-        pixels += s.image[ix + IMAGE_SIZE * iy];
+  for (int iy = 0; iy < IMAGE_SIZE; ++iy) {
+    for (int ix = 0; ix < IMAGE_SIZE; ++ix) {
+      const std::size_t pixel = ix + IMAGE_SIZE * iy;
+      double sum = 0;
+      for (int b = 0; b < BATCHES; ++b) {
+        for (int kind = 0; kind < FORCED_SQUARES; ++kind) sum += s.at(b, kind, pixel);
+      }
+      ASSERT_NEAR(sum, s.image[pixel], 1e-9 * s.image[pixel]) << ix << ", " << iy;
     }
-    EXPECT_NEAR(batches, pixels, 1e-9 * pixels) << r;
+  }
+  for (int by = 0; by < n; ++by) {
+    for (int bx = 0; bx < n; ++bx) {
+      const int batch = (bx + 2 * by) % BATCHES, kind = (bx + by) % FORCED_SQUARES;
+      double own = 0, squares = 0;
+      for (int iy = by * side; iy < (by + 1) * side; ++iy) {
+        for (int ix = bx * side; ix < (bx + 1) * side; ++ix) {
+          own += s.at(batch, kind, ix + IMAGE_SIZE * iy);
+          squares += s.at(3, FORCED_SQUARES, ix + IMAGE_SIZE * iy);
+        }
+      }
+      const double cx = (bx + 0.5) * side, cy = (by + 0.5) * side;
+      EXPECT_NEAR(own, (1 + cx / 10 + cy / 20) * side * side, 1e-6) << bx << ", " << by;
+      EXPECT_NEAR(squares, bx == 4 && by == 5 ? 2500 : 0, 1e-9) << bx << ", " << by;
+    }
   }
 }
 

@@ -32,21 +32,19 @@ CountAnalogScorer run_split(const PhysicsTables& tables, std::uint64_t seed, int
   return total;
 }
 
-// The same seed gives the same counts however the photons are split over
-// threads and processes; another seed gives others.
+// The same seed gives the same counts, batch by batch, however the photons
+// are split over threads and processes; another seed gives others.
 TEST(ParallelRun, CountsDoNotDependOnTheSplit) {
   const PhysicsTables tables = fixture_tables();
   const CountAnalogScorer one = run_split(tables, 7, 1, 1);
-  EXPECT_GT(test::image_total(image_of(one.counts), ImageKind::Scattered), 0.0);
+  EXPECT_GT(test::image_total(image_of(one.tally), ImageKind::Scattered), 0.0);
   const struct { int threads, ranks; } splits[] = {{2, 1}, {3, 1}, {1, 2}, {2, 3}};
   for (const auto& s : splits) {
     const CountAnalogScorer other = run_split(tables, 7, s.threads, s.ranks);
-    EXPECT_EQ(other.counts.counts, one.counts.counts)
-        << s.threads << " threads, " << s.ranks << " ranks";
-    EXPECT_EQ(other.batches.sums, one.batches.sums)
+    EXPECT_EQ(other.tally.units, one.tally.units)
         << s.threads << " threads, " << s.ranks << " ranks";
   }
-  EXPECT_NE(run_split(tables, 8, 2, 1).counts.counts, one.counts.counts);
+  EXPECT_NE(run_split(tables, 8, 2, 1).tally.units, one.tally.units);
 }
 
 TEST(ParallelRun, EveryBinIsShownOnceInOrder) {
@@ -62,51 +60,97 @@ TEST(ParallelRun, EveryBinIsShownOnceInOrder) {
   }
 }
 
-// The batch sums of each central region add up to the region's pixels.
-TEST(ParallelRun, BatchSumsAddUpToTheCentralRegions) {
+// The batch images add up to Result.dat's images, the orders to the
+// scattered image and the primary and scattered to all; the squared energies
+// lie between 2 keV and 150 keV times the energies; the central sums are the
+// regions' pixels.
+TEST(ParallelRun, BatchImagesAddUpToTheImages) {
   const PhysicsTables tables = fixture_tables();
-  CountAnalogScorer r = run_split(tables, 3, 2, 1);
+  const CountAnalogScorer r = run_split(tables, 3, 2, 1);
+  const ImageTally images = image_of(r.tally);
+  const BatchImages batches = batch_images_of(r.tally);
+  ASSERT_EQ(batches.batches, BATCHES);
+  ASSERT_EQ(batches.kinds,
+            (std::vector<std::string>{"primary", "scattered", "all", "all_e2", "single_compton",
+                                      "single_rayleigh", "multiple"}));
+  std::array<double, BATCH_KINDS> kind_totals{};
+  for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
+    for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
+      std::array<double, BATCH_KINDS> sums{};
+      for (int b = 0; b < BATCHES; ++b) {
+        auto at = [&](int kind) { return batches.at(b, kind, ix - 1, iy - 1); };
+        EXPECT_EQ(at(BATCH_SCATTERED),
+                  at(BATCH_SINGLE_COMPTON) + at(BATCH_SINGLE_RAYLEIGH) + at(BATCH_MULTIPLE));
+        EXPECT_EQ(at(BATCH_ALL), at(BATCH_PRIMARY) + at(BATCH_SCATTERED));
+        EXPECT_GE(at(BATCH_ALL_E2), 2 * at(BATCH_ALL) * (1 - 1e-6));
+        EXPECT_LE(at(BATCH_ALL_E2), 150 * at(BATCH_ALL));
+        for (int kind = 0; kind < BATCH_KINDS; ++kind) sums[kind] += at(kind);
+      }
+      for (ImageKind kind : ALL_IMAGE_KINDS) {
+        ASSERT_EQ(static_cast<float>(sums[image_index(kind)]), images.at(kind, ix, iy))
+            << "image " << static_cast<int>(kind) << " at " << ix << ", " << iy;
+      }
+      for (int kind = 0; kind < BATCH_KINDS; ++kind) kind_totals[kind] += sums[kind];
+    }
+  }
+  for (int kind = 0; kind < BATCH_KINDS; ++kind) {
+    EXPECT_GT(kind_totals[kind], 0) << batches.kinds[kind];
+  }
+
+  const BatchSums central = central_sums(batches);
   for (ImageKind kind : ALL_IMAGE_KINDS) {
     for (int region = 0; region < CENTRAL_REGIONS; ++region) {
-      std::int64_t pixels = 0;
+      double pixels = 0;
       for (int iy = REGION_FIRST_PIXEL[region]; iy <= REGION_LAST_PIXEL[region]; ++iy) {
         for (int ix = REGION_FIRST_PIXEL[region]; ix <= REGION_LAST_PIXEL[region]; ++ix) {
-          pixels += r.counts.at(kind, ix, iy);
+          for (int b = 0; b < BATCHES; ++b)
+            pixels += batches.at(b, image_index(kind), ix - 1, iy - 1);
         }
       }
-      std::int64_t batches = 0;
-      for (int b = 0; b < BATCHES; ++b) batches += r.batches.at(b, kind, region);
-      EXPECT_EQ(batches, pixels) << "image " << static_cast<int>(kind) << ", region " << region;
-      if (region == CENTRE_20CM) {
-        EXPECT_GT(pixels, 0) << "image " << static_cast<int>(kind);
-      }
-      const RegionEstimate e = region_estimate(r.batches, kind, region);
-      EXPECT_EQ(e.total_kev, static_cast<double>(pixels) / ENERGY_UNITS_PER_KEV);
+      const RegionEstimate e = region_estimate(central, kind, region);
+      EXPECT_EQ(e.total_kev, pixels) << "image " << static_cast<int>(kind) << ", region " << region;
       EXPECT_EQ(e.relative_standard_error.has_value(), pixels > 0);
       if (pixels > 0) {
         EXPECT_GT(*e.relative_standard_error, 0.0);
       }
     }
   }
+  EXPECT_EQ(r.central_scatter().relative_standard_error,
+            region_estimate(central, ImageKind::Scattered, CENTRE_2CM).relative_standard_error);
   EXPECT_FALSE(
       region_estimate(BatchSums{}, ImageKind::Primary, 0).relative_standard_error.has_value());
 }
 
-// Every energy from the cut-off up is a whole number of units, and the most
-// a history can score, summed over the largest run the tally allows, fits.
-TEST(CountTally, UnitsAreExactAndCannotOverflow) {
+// Every energy from the cut-off up is a whole number of units and its square
+// is rounded to the nearest unit; the most a history can score, summed over
+// the largest run the tally allows, fits.
+TEST(BatchTally, UnitsAreExactAndCannotOverflow) {
   for (float e : {2.0f, std::nextafter(2.0f, 3.0f), 17.3f, 59.999996f, 150.0f}) {
     const std::int64_t units = energy_units(e);
     EXPECT_EQ(static_cast<double>(units) / ENERGY_UNITS_PER_KEV, static_cast<double>(e)) << e;
+    BatchTally t;
+    PhotonState p;
+    p.energy = e;
+    score_batch(t, 0, p, {1, 1});
+    const double square = static_cast<double>(e) * e;
+    EXPECT_LE(std::abs(t.at(0, SQUARES_KIND, 1, 1) / SQUARE_UNITS_PER_KEV2 - square),
+              0.5 / SQUARE_UNITS_PER_KEV2)
+        << e;
   }
   EXPECT_EQ(energy_units(150.0f), MAX_SCORE_UNITS);
   const std::int64_t headroom =
       std::numeric_limits<std::int64_t>::max() - MAX_SCORE_UNITS * 10'000'000'000;
   EXPECT_GT(headroom, 0) << "10^10 histories of 150 keV into one pixel";
-  CountTally t;
-  t.at(ImageKind::Scattered, 1, 1) = (MAX_COUNTED_HISTORIES - 1) * MAX_SCORE_UNITS;
-  score_units(t, {1, 1}, ImageKind::Scattered, MAX_SCORE_UNITS);
-  EXPECT_EQ(t.at(ImageKind::Scattered, 1, 1), MAX_COUNTED_HISTORIES * MAX_SCORE_UNITS);
+  BatchTally t;
+  const int multiple = static_cast<int>(ScatterOrder::Multiple);
+  t.at(BATCHES - 1, multiple, 1, 1) = (MAX_COUNTED_HISTORIES - 1) * MAX_SCORE_UNITS;
+  t.at(BATCHES - 1, SQUARES_KIND, 1, 1) = (MAX_COUNTED_HISTORIES - 1) * MAX_SCORE_UNITS;
+  PhotonState p;
+  p.energy = 150.0f;
+  p.order = ScatterOrder::Multiple;
+  score_batch(t, BATCHES - 1, p, {1, 1});
+  EXPECT_EQ(t.at(BATCHES - 1, multiple, 1, 1), MAX_COUNTED_HISTORIES * MAX_SCORE_UNITS);
+  EXPECT_GT(t.at(BATCHES - 1, SQUARES_KIND, 1, 1), 0) << "no overflow";
   EXPECT_EQ(image_of(t).at(ImageKind::Scattered, 1, 1),
             static_cast<float>(MAX_COUNTED_HISTORIES * 150.0));
 }

@@ -135,7 +135,7 @@ TEST(ParallelMode, ImagesAgreeWithTheExactEngineBlockByBlock) {
     const CountAnalogScorer counts = run_parallel(
         tables, {{120, start, kPerBatch}}, {static_cast<std::uint64_t>(100 + b), 2, {}},
         CountAnalogScorer{.geometry = tables.geometry}, {});
-    add_blocks(image_of(counts.counts), parallel);
+    add_blocks(image_of(counts.tally), parallel);
   }
   double chi2 = 0;
   int k = 0;

@@ -83,7 +83,7 @@ TEST(PrimaryImage, AgreesWithAnalogTransportInBlocks) {
   tables.geometry.z_max = 5.0f;
   const BinStart start = bin_start(tables.material, 60.0f);
   const std::int64_t photons = 100000;
-  const PixelImage expected = primary_image(tables, {{120, start, photons}});
+  const PixelImage expected = primary_image(tables, {{120, start, photons}}).energy;
 
   FloatAnalogScorer analog{.geometry = tables.geometry};
   Generator gen = seed_generator();

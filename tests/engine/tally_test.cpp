@@ -13,14 +13,14 @@ Direction along_z() {
 
 // A photon whose last flight started at (x, y, z) along `flight`.
 PhotonState leaving(float x, float y, float z, const Direction& flight, float energy,
-                    ImageKind kind) {
+                    ScatterOrder order) {
   PhotonState p;
   p.x = x;
   p.y = y;
   p.z = z;
   p.direction = flight;
   p.energy = energy;
-  p.image_kind = kind;
+  p.order = order;
   return p;
 }
 
@@ -50,7 +50,7 @@ TEST(ScoreExit, PixelsAndEdges) {
   };
   for (const Case& c : cases) {
     ImageTally t;
-    score_exit(t, g, leaving(c.x, c.y, 12.0f, along_z(), 50.0f, ImageKind::Primary));
+    score_exit(t, g, leaving(c.x, c.y, 12.0f, along_z(), 50.0f, ScatterOrder::Unscattered));
     if (c.ix == 0) {
       EXPECT_EQ(filled(t, ImageKind::All), 0) << c.x << ", " << c.y;
     } else {
@@ -67,8 +67,8 @@ TEST(ScoreExit, CrossingPointFromTheFlightStartAndDirection) {
   // From (15, 15, 10) at 53.13 degrees towards +x: the plane z = 20 is met at
   // x = 15 + 10 * 0.8 / 0.6 = 28.33 (ix 142), y = 15 (iy 76).
   const Direction tilted{0.6f, 0.8f, 1.0f, 0.0f};
-  score_exit(t, g, leaving(15.0f, 15.0f, 10.0f, tilted, 40.0f, ImageKind::Scattered));
-  score_exit(t, g, leaving(15.0f, 15.0f, 10.0f, tilted, 30.0f, ImageKind::Scattered));
+  score_exit(t, g, leaving(15.0f, 15.0f, 10.0f, tilted, 40.0f, ScatterOrder::Multiple));
+  score_exit(t, g, leaving(15.0f, 15.0f, 10.0f, tilted, 30.0f, ScatterOrder::Multiple));
   EXPECT_EQ(t.at(ImageKind::Scattered, 142, 76), 70.0f);
   EXPECT_EQ(t.at(ImageKind::All, 142, 76), 70.0f);
   EXPECT_EQ(filled(t, ImageKind::Primary), 0);
@@ -77,11 +77,11 @@ TEST(ScoreExit, CrossingPointFromTheFlightStartAndDirection) {
   // Backwards, parallel to the plane, or crossing it outside the face: nothing.
   score_exit(t, g,
              leaving(15.0f, 15.0f, 10.0f, Direction{-0.6f, 0.8f, 1.0f, 0.0f}, 40.0f,
-                     ImageKind::Scattered));
-  score_exit(
-      t, g,
-      leaving(15.0f, 15.0f, 10.0f, Direction{0.0f, 1.0f, 1.0f, 0.0f}, 40.0f, ImageKind::Scattered));
-  score_exit(t, g, leaving(28.0f, 15.0f, 10.0f, tilted, 40.0f, ImageKind::Scattered));
+                     ScatterOrder::Multiple));
+  score_exit(t, g,
+             leaving(15.0f, 15.0f, 10.0f, Direction{0.0f, 1.0f, 1.0f, 0.0f}, 40.0f,
+                     ScatterOrder::Multiple));
+  score_exit(t, g, leaving(28.0f, 15.0f, 10.0f, tilted, 40.0f, ScatterOrder::Multiple));
   EXPECT_EQ(filled(t, ImageKind::All), 1);
 }
 

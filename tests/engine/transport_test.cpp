@@ -56,7 +56,7 @@ TEST(Source, RaysFromTheFocusThroughTheEntranceFace) {
   EXPECT_NEAR(p.x, 5.0, 1e-5);
   EXPECT_NEAR(p.y, 5.0, 1e-5);
   EXPECT_EQ(p.z, 0.0f);
-  EXPECT_EQ(p.image_kind, ImageKind::Primary);
+  EXPECT_EQ(p.order, ScatterOrder::Unscattered);
   EXPECT_FLOAT_EQ(p.direction.cos_phi, -std::sqrt(0.5f));
   EXPECT_FLOAT_EQ(p.direction.cos_theta, 80 / std::sqrt(6600.0f));
 
