@@ -55,6 +55,18 @@ std::string read_estimator(std::string_view text, bool& forced) {
   return {};
 }
 
+// A relative standard error above 0 and below 1, as a plain decimal or
+// scientific number.
+std::string read_target_rse(std::string_view text, std::optional<double>& target) {
+  double r = 0;
+  const auto [end, ec] =
+      std::from_chars(text.data(), text.data() + text.size(), r, std::chars_format::general);
+  if (ec != std::errc() || end != text.data() + text.size() || !(r > 0 && r < 1))
+    return "--target-rse takes a number above 0 and below 1, not '" + std::string(text) + "'";
+  target = r;
+  return {};
+}
+
 std::string read_language(std::string_view text, ConsoleLanguage& language) {
   if (text != "ja" && text != "en") return "--lang takes ja or en, not '" + std::string(text) + "'";
   language = text == "en" ? ConsoleLanguage::English : ConsoleLanguage::Japanese;
@@ -91,6 +103,8 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
        .missing = "--seed needs a value: a whole number"},
       {.name = "--estimator",
        .take = [&](std::string_view v) { return read_estimator(v, forced); }},
+      {.name = "--target-rse",
+       .take = [&](std::string_view v) { return read_target_rse(v, o.target_rse); }},
       {.name = "--lang",
        .take =
            [&](std::string_view v) {
@@ -104,6 +118,10 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
   o.mode = forced ? RunMode::Forced : threads_given ? RunMode::Parallel : RunMode::Exact;
   if (seed_given && !o.parallel()) {
     parsed.error = "--seed applies to the parallel mode: give --threads N or --threads auto";
+  } else if (o.target_rse && !o.parallel()) {
+    parsed.error =
+        "--target-rse applies to the parallel modes: give --threads N, --threads auto or "
+        "--estimator forced";
   }
   return parsed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ struct EngineOptions {
   std::uint64_t seed = 1;  // key of the parallel modes' random streams
   ConsoleLanguage language = ConsoleLanguage::Japanese;
   bool language_given = false;  // --lang, even --lang ja, is an option
+  // --target-rse: stop once the central 2 x 2 cm scattered sum is this
+  // precise (relative standard error), in rounds (scored_run.h)
+  std::optional<double> target_rse;
 
   bool parallel() const { return mode != RunMode::Exact; }
   // A run started with options also writes Result.json.
@@ -31,7 +35,7 @@ constexpr int MAX_THREADS = 256;
 // `help` asks for the usage text only. The mode follows from the options:
 // --threads gives the parallel mode, --estimator forced the forced mode (with
 // one thread unless --threads is given), neither the exact engine; --seed
-// needs one of the first two.
+// and --target-rse need one of the first two.
 struct ParsedArguments {
   EngineOptions options;
   bool help = false;
@@ -46,7 +50,7 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
 // Shown on standard output for --help, and on standard error after a bad argument.
 constexpr std::string_view ENGINE_USAGE =
     "Usage: Lumicore-1 [--batch] [--threads N|auto [--seed S]] [--estimator analog|forced]\n"
-    "                  [--lang ja|en]\n"
+    "                  [--target-rse R] [--lang ja|en]\n"
     "\n"
     "Simulates the exit-plane images of the water phantom from Water.mix, Water.xfs,\n"
     "P_Spectrum.dat and history.dat in the working directory and writes Result.dat.\n"
@@ -72,6 +76,15 @@ constexpr std::string_view ENGINE_USAGE =
     "                  detection); image 3 is their sum. Same expectation as analog.\n"
     "  --estimator analog\n"
     "                  every photon scored where it crosses the exit face (default)\n"
+    "  --target-rse R  with --threads or --estimator forced: stop once the relative\n"
+    "                  standard error of the scattered image's central 2 x 2 cm sum is\n"
+    "                  R or less (above 0, below 1), or when history.dat's histories\n"
+    "                  are spent. The photons run in up to 20 rounds of whole batches,\n"
+    "                  each bin's first 1/64, then 1.25 times as many each round; the\n"
+    "                  error after each round is shown and decides, from exact sums,\n"
+    "                  so a seed stops at the same round for any number of threads and\n"
+    "                  processes. Result.json records the target, the error reached\n"
+    "                  and which ended the run\n"
     "  --lang en       the console dialogue in English (--lang ja: in Japanese, as\n"
     "                  without options); an option like the others\n"
     "  --help          show this text and exit\n"
@@ -81,8 +94,14 @@ constexpr std::string_view ENGINE_USAGE =
     "the Result.dat it describes, the spectrum's conditions from P_Spectrum.json when\n"
     "that names the P_Spectrum.dat read, the time and histories per second of the\n"
     "simulation (the Enter waits left out), and the relative standard error of each\n"
-    "image's central 2 x 2 cm and 20 x 20 cm sums from 20 batches of histories.\n"
-    "Without options a run removes an earlier Result.json when it writes Result.dat.\n"
+    "image's central 2 x 2 cm and 20 x 20 cm sums from 20 batches of histories. It\n"
+    "names Result.batches.npy, written before Result.dat: the images of the 20 batches\n"
+    "(a NumPy float64 array of 20 x 7 x 150 x 150, 25 MB): primary, scattered, all,\n"
+    "all_e2 (the sum of the squared energies, keV^2; with --estimator forced its\n"
+    "expected value), single_compton, single_rayleigh and multiple (the scattered\n"
+    "image by the photons' scatterings).\n"
+    "Without options a run removes an earlier Result.json and Result.batches.npy when\n"
+    "it writes Result.dat.\n"
     "\n"
     "On a cluster: mpirun -np R Lumicore-1 --batch --threads T --seed S splits the\n"
     "photons over R processes of T threads; rank 0 alone reads the console and\n"

@@ -3,8 +3,10 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +19,15 @@
 namespace lumora {
 
 namespace {
+
+// A number to three significant digits, whatever the locale.
+std::string three_digits(double value) {
+  std::array<char, 32> text;
+  const auto end =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 3)
+          .ptr;
+  return std::string(text.data(), end);
+}
 
 std::string clock_line(const char* label, ClockTime t) {
   char text[64];
@@ -39,6 +50,25 @@ std::string progress_line(int bin, int last_bin, ConsoleLanguage language) {
   std::snprintf(text, sizeof text, " * %3d / %3d  %s", bin, last_bin,
                 language == ConsoleLanguage::English ? "in progress" : "を処理中");
   return text;
+}
+
+std::string target_progress_line(std::int64_t done, std::int64_t total, std::optional<double> error,
+                                 ConsoleLanguage language) {
+  const bool english = language == ConsoleLanguage::English;
+  return " * " + std::to_string(done) + " / " + std::to_string(total) +
+         (english ? "  relative standard error of the central 2 x 2 cm scatter "
+                  : "  中央 2×2 cm 散乱線の相対標準誤差 ") +
+         (error ? three_digits(*error) : "-");
+}
+
+std::string target_end_line(double target, bool reached, ConsoleLanguage language) {
+  const std::string value = three_digits(target);
+  if (language == ConsoleLanguage::English) {
+    return reached ? " * target " + value + " reached"
+                   : " * histories spent before the target " + value;
+  }
+  return reached ? " * 目標 " + value + " に達しました"
+                 : " * 目標 " + value + " に達する前にヒストリを使い切りました";
 }
 
 ClockTime read_local_clock() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,6 +82,19 @@ std::string end_line(ClockTime end, ConsoleLanguage language = ConsoleLanguage::
 // " * " bin (3) " / " last_bin (3) "  を処理中" (in English "  in progress").
 std::string progress_line(int bin, int last_bin,
                           ConsoleLanguage language = ConsoleLanguage::Japanese);
+
+// After each round of a run with a precision target: " * " photons run
+// " / " the run's photons "  中央 2×2 cm 散乱線の相対標準誤差 " and the error to
+// three significant digits, "-" while there is none (in English
+// "  relative standard error of the central 2 x 2 cm scatter ").
+std::string target_progress_line(std::int64_t done, std::int64_t total, std::optional<double> error,
+                                 ConsoleLanguage language = ConsoleLanguage::Japanese);
+
+// How such a run ended: " * 目標 " target " に達しました" (" * target "
+// target " reached") or " * 目標 " target " に達する前にヒストリを使い切りました"
+// (" * histories spent before the target " target).
+std::string target_end_line(double target, bool reached,
+                            ConsoleLanguage language = ConsoleLanguage::Japanese);
 
 // Hour, minute and second of the local wall clock.
 ClockTime read_local_clock();

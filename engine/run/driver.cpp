@@ -133,9 +133,10 @@ void check_outputs(const std::filesystem::path& directory, const EngineOptions& 
 // without options an earlier Result.json and batch file are removed.
 // `started_at` and `wall_start` mark the start of the simulation.
 void record_results(const std::filesystem::path& directory, const EngineOptions& options,
-                    const Cluster& cluster, const EngineInputs& inputs, const RunPlan& plan,
-                    const ScoredImages& images, const std::string& started_at,
+                    const Cluster& cluster, const EngineInputs& inputs, const RunOutcome& run,
+                    const std::string& started_at,
                     std::chrono::steady_clock::time_point wall_start) {
+  const ScoredImages& images = run.images;
   const std::filesystem::path batch_file = directory / BATCH_IMAGES_FILE;
   if (options.any()) {
     const std::string problem = write_batch_images(batch_file, images.batches);
@@ -159,7 +160,8 @@ void record_results(const std::filesystem::path& directory, const EngineOptions&
   record.threads = options.threads;
   record.ranks = cluster.ranks;
   record.nominal_histories = inputs.histories;
-  record.simulated_histories = plan.simulated;
+  record.simulated_histories = run.photons;
+  record.target = run.target;
   record.inputs = inputs.digests;
   record.result_sha256 = sha256_of_file(result_file);
   record.spectrum = inputs.spectrum_record;
@@ -211,21 +213,28 @@ void simulate(const EngineConsole& console, const std::filesystem::path& directo
   show(TITLE_LINE);
   const ClockTime start = console.clock();
   show(start_line(start, language));
-  auto show_progress = [&](const BinWork& b) {
-    show(progress_line(b.bin, inputs.spectrum.last_bin, language));
-    flush();
-  };
-  const std::optional<ScoredImages> images =
-      run_scored(inputs.tables, plan.bins, options, cluster,
-                 lead ? show_progress : std::function<void(const BinWork&)>());
+  RunProgress progress;
+  if (lead) {
+    progress.on_bin = [&](const BinWork& b) {
+      show(progress_line(b.bin, inputs.spectrum.last_bin, language));
+      flush();
+    };
+    progress.on_round = [&](std::int64_t done, std::int64_t total, std::optional<double> error) {
+      show(target_progress_line(done, total, error, language));
+      flush();
+    };
+  }
+  const std::optional<RunOutcome> run =
+      run_scored(inputs.tables, plan.bins, options, cluster, progress);
   if (!lead) return;
+  if (run->target) show(target_end_line(run->target->target, run->target->reached, language));
   show(BLANK_LINE);
   show(start_line(start, language));
   show(end_line(console.clock(), language));
   show(BLANK_LINE);
   flush();
 
-  record_results(directory, options, cluster, inputs, plan, *images, started_at, wall_start);
+  record_results(directory, options, cluster, inputs, *run, started_at, wall_start);
 
   show(BLANK_LINE);
   show_dialogue(english ? std::span<const std::string_view>(ENGLISH_CLOSING_LINES) : CLOSING_LINES);

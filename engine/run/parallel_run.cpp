@@ -46,7 +46,7 @@ void share_out_chunks(const std::vector<BinWork>& bins, const ParallelPlan& plan
       if (between_chunks) between_chunks(bin + 1);
       const BinWork& b = bins[bin];
       const std::int64_t begin = (chunk - first[bin]) * PHOTONS_PER_CHUNK;
-      run_photons(w, b, begin, std::min(b.photons, begin + PHOTONS_PER_CHUNK));
+      run_photons(w, b, b.first + begin, b.first + std::min(b.photons, begin + PHOTONS_PER_CHUNK));
     }
   };
 

@@ -17,7 +17,8 @@ namespace lumora {
 // the same seed gives the same sums for any number of threads and processes,
 // and any scheduling.
 //
-// The photons of every bin are cut into chunks of PHOTONS_PER_CHUNK; chunk c
+// The photons of every bin (from its first) are cut into chunks of
+// PHOTONS_PER_CHUNK; chunk c
 // of the run (counting through the bins in order) belongs to process
 // c mod ranks, and within a process `threads` workers take its chunks one
 // after another as each becomes free (the calling thread is worker 0).

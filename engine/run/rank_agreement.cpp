@@ -1,5 +1,7 @@
 #include "run/rank_agreement.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -26,9 +28,15 @@ std::vector<std::string> run_description(const std::filesystem::path& directory,
       items.push_back(std::string("!") + e.what());
     }
   }
-  items.push_back(std::string("--estimator ") +
-                  (options.mode == RunMode::Forced ? "forced" : "analog") + " --seed " +
-                  std::to_string(options.seed));
+  std::string shaping = std::string("--estimator ") +
+                        (options.mode == RunMode::Forced ? "forced" : "analog") + " --seed " +
+                        std::to_string(options.seed);
+  if (options.target_rse) {
+    std::array<char, 32> text;
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), *options.target_rse).ptr;
+    shaping += " --target-rse " + std::string(text.data(), end);
+  }
+  items.push_back(shaping);
   return items;
 }
 

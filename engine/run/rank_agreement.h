@@ -19,7 +19,8 @@ struct RanksDisagree : RunTimeError {
 };
 
 // Under several processes, each must read the same four input files and run
-// the same mode with the same seed, or the summed images are wrong (or the
+// the same mode with the same seed and precision target, or the summed images
+// are wrong (or the
 // processes wait forever for reductions that do not match). Every process
 // compares the SHA-256 of its inputs in `directory` and these options with
 // rank 0's; on any difference, or an input a process cannot read, every

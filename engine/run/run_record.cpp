@@ -60,6 +60,11 @@ std::string format_run_record(const RunRecord& r) {
                        {"sha256", r.batch_images_sha256},
                        {"batches", BATCHES},
                        {"kinds", r.batch_kinds}};
+  if (r.target) {
+    j["target_rse"] = {{"target", json_number(r.target->target)},
+                       {"relative_standard_error", json_number(r.target->error)},
+                       {"stopped", r.target->reached ? "target reached" : "histories spent"}};
+  }
   return json_text(j);
 }
 

@@ -7,6 +7,7 @@
 
 #include "formats/setup.h"
 #include "formats/spectrum_record.h"
+#include "run/scored_run.h"
 #include "scoring/batch_sums.h"
 
 namespace lumora {
@@ -44,6 +45,7 @@ struct RunRecord {
   // order (BATCHES batches).
   std::string batch_images_sha256;
   std::vector<std::string> batch_kinds;
+  std::optional<TargetOutcome> target;  // with --target-rse
 };
 
 // The record as a JSON object, ending with a line break: program, version,
@@ -53,8 +55,10 @@ struct RunRecord {
 // record (null when unknown, with a note when one was refused), start and end
 // time, wall seconds and histories per second (the simulation alone), for
 // each image the total and relative standard error of its central 2 x 2 cm and
-// 20 x 20 cm sums (null where the total is 0), and the batch file (its name,
-// SHA-256, batches and kinds).
+// 20 x 20 cm sums (null where the total is 0), the batch file (its name,
+// SHA-256, batches and kinds), and with a precision target the target, the
+// error reached and what ended the run ("target reached" or "histories
+// spent").
 std::string format_run_record(const RunRecord& record);
 
 // The local time now, as RunRecord keeps it.

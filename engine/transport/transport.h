@@ -118,12 +118,14 @@ struct BinStart {
 
 BinStart bin_start(const MaterialTable& material, float bin_energy);
 
-// The work of one energy bin: its number, what its photons start with and
-// how many there are.
+// The work of one energy bin: its number, what its photons start with, how
+// many there are and the number of the first (a later one for a round of a
+// run with a precision target).
 struct BinWork {
   int bin = 0;
   BinStart start;
   std::int64_t photons = 0;
+  std::int64_t first = 0;
 };
 
 // A coherent or incoherent scattering as it happens: where, the direction

@@ -76,6 +76,23 @@ TEST(Arguments, LangChoosesTheDialogueLanguageAndIsAnOption) {
   }
 }
 
+TEST(Arguments, TargetRseTakesAFractionInAParallelMode) {
+  const struct {
+    std::vector<std::string_view> args;
+    double target;
+  } cases[] = {
+      {{"--threads", "2", "--target-rse", "0.02"}, 0.02},
+      {{"--target-rse=1e-3", "--estimator", "forced"}, 0.001},
+      {{"--threads", "1", "--target-rse", "0.5", "--target-rse", ".25"}, 0.25},
+  };
+  for (const auto& c : cases) {
+    const ParsedArguments p = parse_engine_arguments(c.args, 8);
+    EXPECT_EQ(p.error, "") << c.args[0];
+    EXPECT_EQ(p.options.target_rse, c.target) << c.args[0];
+  }
+  EXPECT_FALSE(parse_engine_arguments({"--threads", "2"}, 8).options.target_rse.has_value());
+}
+
 TEST(Arguments, AutoFollowsTheHardwareWithinBounds) {
   EXPECT_EQ(parse_engine_arguments({"--threads", "auto"}, 0).options.threads, 1);
   EXPECT_EQ(parse_engine_arguments({"--threads", "auto"}, 1).options.threads, 1);
@@ -164,6 +181,21 @@ TEST(Arguments, BadCommandLinesNameTheProblem) {
       {{"--batch x"}, "unknown argument '--batch x'"},
       {{"/batch"}, "unknown argument '/batch'"},
       {{"--fast=1"}, "unknown argument '--fast=1'"},
+      {{"--target-rse", "0.02"},
+       "--target-rse applies to the parallel modes: give --threads N, --threads auto or "
+       "--estimator forced"},
+      {{"--threads", "2", "--target-rse"},
+       "--target-rse takes a number above 0 and below 1, not ''"},
+      {{"--threads", "2", "--target-rse", "0"},
+       "--target-rse takes a number above 0 and below 1, not '0'"},
+      {{"--threads", "2", "--target-rse=1"},
+       "--target-rse takes a number above 0 and below 1, not '1'"},
+      {{"--threads", "2", "--target-rse", "nan"},
+       "--target-rse takes a number above 0 and below 1, not 'nan'"},
+      {{"--threads", "2", "--target-rse", "0,02"},
+       "--target-rse takes a number above 0 and below 1, not '0,02'"},
+      {{"--threads", "2", "--target-rse", "2%"},
+       "--target-rse takes a number above 0 and below 1, not '2%'"},
   };
   for (const Case& c : cases) {
     std::string line;

@@ -434,6 +434,100 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
   }
 }
 
+// --target-rse 0.02: rounds until the central 2 x 2 cm scatter's relative
+// standard error is at most 0.02, each round's error shown, the run stopping
+// at the first round that reaches it (every earlier one above it), well
+// before the histories are spent; Result.json says so.
+TEST(TargetRse, StopsAtTheFirstRoundThatReachesTheTarget) {
+  const fs::path dir = prepared_dir({{300, "  1.000E+00"}}, "2.00E+07");
+  const EngineRun run = run_engine_in(dir, "", "--batch --threads 2 --target-rse 0.02 --lang en");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::regex round_line(
+      " \\* (\\d+) / 20000000  relative standard error of the central 2 x 2 cm scatter "
+      "([0-9.e-]+)\n");
+  std::vector<double> errors;
+  std::int64_t done = 0;
+  for (std::sregex_iterator m(run.out.begin(), run.out.end(), round_line), end; m != end; ++m) {
+    EXPECT_GT(std::stoll((*m)[1]), done);
+    done = std::stoll((*m)[1]);
+    errors.push_back(std::stod((*m)[2]));
+  }
+  ASSERT_GE(errors.size(), 2u) << run.out;
+  EXPECT_LE(errors.back(), 0.02) << run.out;
+  for (std::size_t i = 0; i + 1 < errors.size(); ++i) EXPECT_GT(errors[i], 0.02) << run.out;
+  EXPECT_LT(done, 20000000 / 2) << "stopped well before the histories were spent";
+  EXPECT_NE(run.out.find(" * target 0.02 reached\n \n Start time ="), std::string::npos) << run.out;
+  const std::string json = ReadText(dir / "Result.json");
+  EXPECT_NE(json.find("\"simulated\": " + std::to_string(done) + "\n"), std::string::npos) << json;
+  std::smatch reached;
+  ASSERT_TRUE(std::regex_search(json, reached,
+                                std::regex("\"target_rse\": \\{\n    \"target\": 0.02,\n"
+                                           "    \"relative_standard_error\": ([0-9.e-]+),\n"
+                                           "    \"stopped\": \"target reached\"\n  \\}")))
+      << json;
+  EXPECT_NEAR(std::stod(reached[1]), errors.back(), 0.005 * errors.back());  // shown to 3 digits
+  // The record's own central error is the one the run stopped on.
+  EXPECT_NE(json.find("\"relative_standard_error\": " + std::string(reached[1]) +
+                      "\n      },\n"
+                      "      \"centre_20x20_cm\""),
+            std::string::npos)
+      << json;
+}
+
+// Where a run with a target stops depends on the seed alone, not on the
+// threads or processes; a target never reached runs every history and gives
+// the Result.dat of the same run without a target.
+TEST(TargetRse, StopsAtTheSameRoundHoweverSplitAndRunsOnUntilTheHistoriesAreSpent) {
+  const fs::path dir = prepared_dir({{120, "  1.000E+00"}}, "1.00E+04");
+  const std::regex simulated_count("\"simulated\": (\\d+)\n");
+  auto simulated = [&] {
+    const std::string json = ReadText(dir / "Result.json");
+    std::smatch m;
+    return std::regex_search(json, m, simulated_count) ? std::stoll(m[1]) : -1;
+  };
+  auto stopped = [&](const char* why) {
+    return ReadText(dir / "Result.json").find("\"stopped\": \"" + std::string(why) + "\"") !=
+           std::string::npos;
+  };
+  const struct {
+    std::string mode;
+    const char* histories;  // the forced estimator's error falls faster per history
+  } cases[] = {{"--batch --seed 4", "3.00E+04\r\n"},
+               {"--batch --seed 4 --estimator forced", "1.00E+04\r\n"}};
+  for (const auto& [mode, histories] : cases) {
+    SCOPED_TRACE(mode);
+    WriteText(dir / "history.dat", histories);
+    ASSERT_EQ(run_engine_in(dir, "", mode + " --threads 2").status, 0);
+    const std::string whole = ReadText(dir / "Result.dat");
+    const std::int64_t all = simulated();
+
+    const std::string target = mode + " --target-rse 0.5";
+    ASSERT_EQ(run_engine_in(dir, "", target + " --threads 1").status, 0);
+    const std::string result = ReadText(dir / "Result.dat");
+    const std::int64_t stop = simulated();
+    EXPECT_TRUE(stopped("target reached"));
+    EXPECT_LT(stop, all);
+    ASSERT_EQ(run_engine_in(dir, "", target + " --threads 3").status, 0);
+    EXPECT_TRUE(ReadText(dir / "Result.dat") == result) << "--threads 3";
+    EXPECT_EQ(simulated(), stop) << "--threads 3";
+#ifdef LUMORA_MPIEXEC
+    const EngineRun mpi = run_two_processes_in(dir, target + " --threads 1");
+    ASSERT_EQ(mpi.status, 0) << mpi.err;
+    EXPECT_TRUE(ReadText(dir / "Result.dat") == result) << "mpirun -np 2";
+    EXPECT_EQ(simulated(), stop) << "mpirun -np 2";
+#endif
+
+    const EngineRun spent = run_engine_in(dir, "", mode + " --threads 2 --target-rse 1e-6");
+    ASSERT_EQ(spent.status, 0) << spent.err;
+    EXPECT_TRUE(ReadText(dir / "Result.dat") == whole);
+    EXPECT_EQ(simulated(), all);
+    EXPECT_TRUE(stopped("histories spent"));
+    EXPECT_NE(spent.out.find(" * 目標 1e-06 に達する前にヒストリを使い切りました\n"),
+              std::string::npos)
+        << spent.out;
+  }
+}
+
 // What Result.json records: the run's settings, the inputs' digests, the
 // histories, an error estimate per image and the batch file with its digest,
 // as one JSON object.
