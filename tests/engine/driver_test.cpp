@@ -434,6 +434,68 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
   }
 }
 
+// Every mode with options writes the batch file that its record names: 20
+// batches of the seven kinds, whose sums over the batches are Result.dat's
+// images to its three digits, whose orders add up to the scattered image, and
+// which numpy reads as they are.
+TEST(BatchFile, EveryOptionModeWritesBatchImagesThatAddUpToResultDat) {
+  const fs::path dir = prepared_dir({{60, "  4.000E-01"}, {120, "  1.000E+00"}}, "5.00E+03");
+  std::vector<std::string> modes = {"--batch", "--batch --threads 2 --seed 3",
+                                    "--batch --estimator forced --seed 3"};
+#ifdef LUMORA_MPIEXEC
+  modes.push_back("--batch --threads 1 --seed 3 MPI");
+#endif
+  const bool numpy = std::system("/usr/bin/python3 -c 'import numpy' 2>/dev/null") == 0;
+  for (const std::string& args : modes) {
+    SCOPED_TRACE(args);
+#ifdef LUMORA_MPIEXEC
+    const EngineRun run = args.ends_with(" MPI")
+                              ? run_two_processes_in(dir, args.substr(0, args.size() - 4))
+                              : run_engine_in(dir, "", args);
+#else
+    const EngineRun run = run_engine_in(dir, "", args);
+#endif
+    ASSERT_EQ(run.status, 0) << run.err;
+    const CheckedRunRecord record = read_run_record_for(dir / "Result.dat");
+    const CheckedBatchImages batches = read_batch_images_for(dir / "Result.dat", record);
+    ASSERT_EQ(batches.match, BatchImagesMatch::Loaded) << batches.reason;
+    const BatchImages& b = batches.images;
+    EXPECT_EQ(b.batches, 20);
+    EXPECT_EQ(b.kinds, (std::vector<std::string>{"primary", "scattered", "all", "all_e2",
+                                                 "single_compton", "single_rayleigh", "multiple"}));
+    ImageTable images;
+    double largest = 0;
+    ASSERT_NO_THROW(read_result_file(dir / "Result.dat", images, largest));
+    double scattered = 0, orders = 0;
+    for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {
+      for (int ix = 1; ix <= IMAGE_SIZE; ++ix) {
+        for (ImageKind kind : ALL_IMAGE_KINDS) {
+          double sum = 0;
+          for (int k = 0; k < b.batches; ++k) sum += b.at(k, image_index(kind), ix - 1, iy - 1);
+          ASSERT_NEAR(sum, images(kind, ix, iy), 5e-3 * sum)
+              << "image " << static_cast<int>(kind) << " at " << ix << ", " << iy;
+        }
+        for (int k = 0; k < b.batches; ++k) {
+          scattered += b.at(k, b.kind_index("scattered"), ix - 1, iy - 1);
+          for (const char* order : {"single_compton", "single_rayleigh", "multiple"}) {
+            orders += b.at(k, b.kind_index(order), ix - 1, iy - 1);
+          }
+        }
+      }
+    }
+    EXPECT_GT(scattered, 0);
+    EXPECT_NEAR(orders, scattered, 1e-9 * scattered);
+    if (numpy) {
+      const std::string check =
+          "cd '" + dir.string() +
+          "' && /usr/bin/python3 -c \"import numpy; a = numpy.load('Result.batches.npy'); "
+          "assert a.shape == (20, 7, 150, 150) and a.dtype == numpy.dtype('<f8'); "
+          "assert numpy.allclose(a[:, 4:].sum(axis=1), a[:, 1], rtol=1e-12, atol=0)\"";
+      EXPECT_EQ(std::system(check.c_str()), 0) << "numpy";
+    }
+  }
+}
+
 // --target-rse 0.02: rounds until the central 2 x 2 cm scatter's relative
 // standard error is at most 0.02, each round's error shown, the run stopping
 // at the first round that reaches it (every earlier one above it), well
