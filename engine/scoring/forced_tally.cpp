@@ -78,8 +78,7 @@ LevelSums level_sums(const ForcedTally& tally, int level, int first, int last) {
     for (int k = 0; k < n * n; ++k) {
       ForcedUnits units = 0;
       for (int kind = first; kind < last; ++kind) {
-        units += tally.units[(static_cast<std::size_t>(b) * FORCED_KINDS + kind) * LEVEL_BLOCKS +
-                             offset + k];
+        units += tally.units[ForcedTally::index(b, kind, offset + k)];
       }
       sums.batches[b][k] = static_cast<double>(units) / FORCED_UNITS_PER_KEV;
       sums.all[k] += sums.batches[b][k];

@@ -54,23 +54,29 @@ constexpr int forced_kind(ScatterOrder order) {
   return static_cast<int>(order) - 1;
 }
 
-// Memory: BATCHES * FORCED_KINDS * LEVEL_BLOCKS * 16 bytes = 30 MB for each
+// Memory: BATCHES * LEVEL_BLOCKS * FORCED_KINDS * 16 bytes = 30 MB for each
 // worker thread of a process.
 struct ForcedTally {
-  // BATCHES runs of FORCED_KINDS runs of LEVEL_BLOCKS; within a level, block
-  // (bx, by) from 0 at bx + n * by, n blocks a side. Batch = photon index
-  // within its bin mod BATCHES.
+  // BATCHES runs of LEVEL_BLOCKS blocks, each with its FORCED_KINDS sums side
+  // by side (one cache line, which an event's energy and squares both add
+  // to); within a level, block (bx, by) from 0 at bx + n * by, n blocks a
+  // side. Batch = photon index within its bin mod BATCHES.
   std::vector<ForcedUnits> units =
-      std::vector<ForcedUnits>(static_cast<std::size_t>(BATCHES) * FORCED_KINDS * LEVEL_BLOCKS);
+      std::vector<ForcedUnits>(static_cast<std::size_t>(BATCHES) * LEVEL_BLOCKS * FORCED_KINDS);
+  static std::size_t index(int batch, int kind, int block) {
+    return (static_cast<std::size_t>(batch) * LEVEL_BLOCKS + block) * FORCED_KINDS + kind;
+  }
   ForcedUnits& at(int batch, int kind, int level, int bx, int by) {
-    return units[(static_cast<std::size_t>(batch) * FORCED_KINDS + kind) * LEVEL_BLOCKS +
-                 level_offset(level) + bx + (IMAGE_SIZE / BLOCK_LEVELS[level]) * by];
+    return units[index(batch, kind,
+                       level_offset(level) + bx + (IMAGE_SIZE / BLOCK_LEVELS[level]) * by)];
   }
 };
 
 // A non-negative contribution (keV or keV^2) in units, rounded to the nearest.
+// (Through 64 bits where they suffice: the wider conversion is a library call.)
 inline ForcedUnits forced_units(double kev) {
-  return static_cast<ForcedUnits>(kev * FORCED_UNITS_PER_KEV + 0.5);
+  const double units = kev * FORCED_UNITS_PER_KEV + 0.5;
+  return units < 0x1p63 ? static_cast<std::int64_t>(units) : static_cast<ForcedUnits>(units);
 }
 
 void add_forced_tally(ForcedTally& into, const ForcedTally& from);
