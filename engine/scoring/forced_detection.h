@@ -95,7 +95,9 @@ ForcedTables make_forced_tables(const PhysicsTables& tables, const ForcedSetting
 double attenuation_at(const ForcedTables& forced, double energy);
 
 // The deterministic estimate of one scattering: the integral of f over every
-// pixel of the exit face, times `weight`, added to batch `batch` of `tally`.
+// pixel of the exit face, times `weight`, added to batch `batch` of `tally`
+// in the kind of the photon's scatter order after the scattering, and the
+// same integral of f E' (the expected squared energy) to its squares.
 void add_expected_fluence(const ForcedTables& forced, const ScatterEvent& event, double weight,
                           int batch, ForcedTally& tally);
 
