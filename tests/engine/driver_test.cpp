@@ -339,6 +339,15 @@ EngineRun run_two_processes_in(const fs::path& dir, const std::string& args) {
 }
 #endif
 
+// A run with `args`; when they end in " MPI" (only built with MPI), as two
+// processes with the arguments before it.
+EngineRun run_maybe_split_in(const fs::path& dir, const std::string& args) {
+#ifdef LUMORA_MPIEXEC
+  if (args.ends_with(" MPI")) return run_two_processes_in(dir, args.substr(0, args.size() - 4));
+#endif
+  return run_engine_in(dir, "", args);
+}
+
 // The parallel mode: the same dialogue; the same Result.dat for any number of
 // threads and, built with MPI, of processes; another for another seed, and
 // neither the exact engine's.
@@ -357,13 +366,7 @@ TEST(Dialogue, ParallelRunsGiveOneResultPerSeedHoweverSplit) {
   runs.push_back("--batch --threads 2 --seed 9 MPI");
 #endif
   for (const std::string& args : runs) {
-#ifdef LUMORA_MPIEXEC
-    const EngineRun run = args.ends_with(" MPI")
-                              ? run_two_processes_in(dir, args.substr(0, args.size() - 4))
-                              : run_engine_in(dir, "", args);
-#else
-    const EngineRun run = run_engine_in(dir, "", args);
-#endif
+    const EngineRun run = run_maybe_split_in(dir, args);
     ASSERT_EQ(run.status, 0) << args << ": " << run.err;
     EXPECT_EQ(mask_clock(run.out), without_prompts(kSkippingDialogue)) << args;
     EXPECT_TRUE(ReadText(dir / "Result.dat") == result) << args;
@@ -448,13 +451,7 @@ TEST(BatchFile, EveryOptionModeWritesBatchImagesThatAddUpToResultDat) {
   const bool numpy = std::system("/usr/bin/python3 -c 'import numpy' 2>/dev/null") == 0;
   for (const std::string& args : modes) {
     SCOPED_TRACE(args);
-#ifdef LUMORA_MPIEXEC
-    const EngineRun run = args.ends_with(" MPI")
-                              ? run_two_processes_in(dir, args.substr(0, args.size() - 4))
-                              : run_engine_in(dir, "", args);
-#else
-    const EngineRun run = run_engine_in(dir, "", args);
-#endif
+    const EngineRun run = run_maybe_split_in(dir, args);
     ASSERT_EQ(run.status, 0) << run.err;
     const CheckedRunRecord record = read_run_record_for(dir / "Result.dat");
     const CheckedBatchImages batches = read_batch_images_for(dir / "Result.dat", record);
