@@ -1,20 +1,41 @@
 #include <fstream>
 #include <system_error>
 
-#include "formats/file_error.h"
 #include "formats/number_items.h"
 #include "formats/result_file.h"
 
 namespace lumora {
+
+std::string describe_result_file_problem(const ResultFileProblem& problem) {
+  const std::string& name = problem.file;
+  switch (problem.kind) {
+    case ResultFileProblem::Kind::Missing:
+      return name + " が見つかりません。シミュレーションが終わってから読み込んで下さい。";
+    case ResultFileProblem::Kind::CannotOpen:
+      return name + " を開けません。";
+    case ResultFileProblem::Kind::TooFewItems:
+      return name + " のデータが足りません（" + std::to_string(RESULT_ITEMS) + " 個必要なところ " +
+             std::to_string(problem.item_number) + " 個しかありません）。";
+    case ResultFileProblem::Kind::NotANumber:
+      return name + " の " + std::to_string(problem.item_number) + " 番目の項目「" + problem.item +
+             "」は数値として読めません。";
+    case ResultFileProblem::Kind::Unreadable:
+      break;
+  }
+  return name + " を読み込めません。";
+}
+
+ResultFileError::ResultFileError(ResultFileProblem problem)
+    : FileError(describe_result_file_problem(problem)), problem(std::move(problem)) {}
 
 void read_result_file(const std::filesystem::path& file, ImageTable& images, double& image_max) {
   const std::string name = file.string();
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-      throw FileError(name + " が見つかりません。シミュレーションが終わってから読み込んで下さい。");
-    throw FileError(name + " を開けません。");
+    throw ResultFileError({std::filesystem::exists(file, ec) ? ResultFileProblem::Kind::CannotOpen
+                                                             : ResultFileProblem::Kind::Missing,
+                           name});
   }
 
   // No number needs more characters; the message quotes only the start.
@@ -25,16 +46,14 @@ void read_result_file(const std::filesystem::path& file, ImageTable& images, dou
   int item_number = 0;
   auto next_number = [&] {
     StreamItem item = reader.next();
-    if (reader.unreadable()) throw FileError(name + " を読み込めません。");
+    if (reader.unreadable()) throw ResultFileError({ResultFileProblem::Kind::Unreadable, name});
     if (item.text.empty())
-      throw FileError(name + " のデータが足りません（" + std::to_string(RESULT_ITEMS) +
-                      " 個必要なところ " + std::to_string(item_number) + " 個しかありません）。");
+      throw ResultFileError({ResultFileProblem::Kind::TooFewItems, name, item_number});
     ++item_number;
     double value = 0;
     if (item.overlong || parse_number(item.text, value) != NumberText::Number) {
       if (item.overlong) item.text.replace(MAX_ITEM_CHARS, std::string::npos, "...");
-      throw FileError(name + " の " + std::to_string(item_number) + " 番目の項目「" + item.text +
-                      "」は数値として読めません。");
+      throw ResultFileError({ResultFileProblem::Kind::NotANumber, name, item_number, item.text});
     }
     return value;
   };

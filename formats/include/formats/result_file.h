@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_error.h"
 #include "formats/images.h"
 
 namespace lumora {
@@ -58,6 +59,26 @@ class ImageTable {
   std::vector<double> values_;
 };
 
+// Why a result file could not be loaded, with the figures its message names,
+// so that a window in another language can word it itself.
+struct ResultFileProblem {
+  enum class Kind { Missing, CannotOpen, Unreadable, TooFewItems, NotANumber };
+  Kind kind;
+  std::string file;
+  int item_number = 0;    // TooFewItems: the items found; NotANumber: the item's place, from 1
+  std::string item = {};  // NotANumber: the item, its first 40 characters and "..." if longer
+};
+
+// The problem as the control program shows it in Japanese: the file, what is
+// wrong and, where it helps, what to do.
+std::string describe_result_file_problem(const ResultFileProblem& problem);
+
+// Thrown by read_result_file: a FileError worded by describe_result_file_problem.
+struct ResultFileError : FileError {
+  explicit ResultFileError(ResultFileProblem problem);
+  ResultFileProblem problem;
+};
+
 // Reads the result file as a stream of items separated by blanks, tabs,
 // commas and line ends, without relying on its line structure. For each kind
 // of ALL_IMAGE_KINDS one item (the image number, not examined) is skipped,
@@ -67,9 +88,9 @@ class ImageTable {
 // largest value over all three images, found while reading.
 //
 // A file that cannot be opened or read, has too few items or an item that is
-// not a finite number throws FileError with a message for the user naming the
-// file and the problem; `images` and `image_max` are then left exactly as they
-// were.
+// not a finite number throws ResultFileError with a message for the user
+// naming the file and the problem; `images` and `image_max` are then left
+// exactly as they were.
 void read_result_file(const std::filesystem::path& file, ImageTable& images, double& image_max);
 
 }  // namespace lumora
