@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "analysis/picture_maps.h"
+#include "image_rendering.h"
 #include "picture_box.h"
 
 namespace {
@@ -27,7 +28,8 @@ void DrawSprMap(const lumora::ImageTable& images, PictureBox& picture1) {
   const double top = lumora::SprScaleTop(map);
   for (int j = 1; j <= lumora::IMAGE_SIZE; ++j)
     for (int i = 1; i <= lumora::IMAGE_SIZE; ++i)
-      picture1.fill(QPointF(4 * i - 3, 4 * j - 3), QPointF(4 * i, 4 * j),
+      picture1.fill(QPointF(CellFirstPixel(i), CellFirstPixel(j)),
+                    QPointF(CellFirstPixel(i + 1) - 1, CellFirstPixel(j + 1) - 1),
                     ToColour(lumora::SprColour(map[(j - 1) * lumora::IMAGE_SIZE + (i - 1)], top)));
 
   picture1.fill({BAR_LEFT - 4, SWATCH_TOP - 24}, {599, BAR_BOTTOM + 12}, Qt::white);
