@@ -11,12 +11,21 @@
 namespace {
 
 // Runs the engine and, should it stop with an error, keeps the terminal open
-// until Enter so that the engine's report stays readable. $1 is the engine,
-// the rest its options.
+// until Enter so that the engine's report stays readable. $1 and $2 are the
+// note's words before and after the exit status, $3 is the engine, the rest
+// its options.
 const char ENGINE_WRAPPER[] =
-    "\"$@\"; status=$?; if [ \"$status\" -ne 0 ]; then "
-    "printf '\\n%s\\n' \"Lumicore-1 は終了コード $status で停止しました。Enter で閉じます。\"; "
-    "read -r _; fi";
+    "before=$1; after=$2; shift 2; \"$@\"; status=$?; if [ \"$status\" -ne 0 ]; then "
+    "printf '\\n%s%s%s\\n' \"$before\" \"$status\" \"$after\"; read -r _; fi";
+
+// The note after a failed run in the windows' language, split around the
+// place of the exit status.
+QStringList StoppedNote() {
+  const QString note = QCoreApplication::translate(
+      "EngineLaunch", "Lumicore-1 は終了コード %1 で停止しました。Enter で閉じます。");
+  const qsizetype status = note.indexOf("%1");
+  return {note.left(status), note.mid(status + 2)};
+}
 
 QString FindExecutable(const QString& name, const QProcessEnvironment& environment) {
   if (name.contains('/')) {
@@ -106,7 +115,9 @@ EngineLaunch PlanEngineLaunch(const QString& workingDirectory, const QString& pr
     options += {"-fa", "monospace", "-fd", "Noto Sans Mono CJK JP", "-fs", "12"};
 
   launch.arguments = options;
-  launch.arguments += {"-e", "sh", "-c", ENGINE_WRAPPER, ENGINE_PROGRAM, engine};
+  launch.arguments += {"-e", "sh", "-c", ENGINE_WRAPPER, ENGINE_PROGRAM};
+  launch.arguments += StoppedNote();
+  launch.arguments += engine;
   launch.arguments += engineArguments;
 
   launch.environment = environment;

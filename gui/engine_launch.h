@@ -20,7 +20,8 @@ struct EngineLaunch {
 // x-terminal-emulator, else xterm, searched on the PATH of `environment`.
 // xterm gets a CJK font for the Japanese dialogue; a non-UTF-8 locale is
 // replaced by C.UTF-8. Should the engine stop with an error, the terminal
-// waits for Enter so that its report can be read. `engineArguments` follow
+// says so in the windows' language and waits for Enter, so that the engine's
+// report can be read. `engineArguments` follow
 // the engine on its command line (none: the engine as the five steps expect).
 EngineLaunch PlanEngineLaunch(const QString& workingDirectory, const QString& programDirectory,
                               const QProcessEnvironment& environment,

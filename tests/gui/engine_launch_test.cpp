@@ -139,6 +139,26 @@ TEST_F(EnginePlanTest, GivesXtermACjkFontAndTheEngineAUtf8Locale) {
   EXPECT_EQ(launch.environment.value("LC_ALL"), "C.UTF-8");
 }
 
+// The options reach the engine as given; a failed run leaves its exit status
+// and the terminal open until Enter.
+TEST_F(EnginePlanTest, AFailedEngineRunIsReportedBeforeTheTerminalCloses) {
+  AddTerminal("xterm");
+  const struct {
+    const char* engine;
+    const char* shown;
+  } cases[] = {
+      {"echo \"$# $*\"\n", "2 --seed 1\n"},
+      {"echo \"$# $*\"\nexit 3\n",
+       "2 --seed 1\n\nLumicore-1 は終了コード 3 で停止しました。Enter で閉じます。\n"},
+  };
+  for (const auto& c : cases) {
+    WriteScript(work_.filePath("Lumicore-1"), c.engine);
+    EXPECT_EQ(RunWithoutTerminal(
+                  PlanEngineLaunch(work_.path(), "/nonexistent", environment_, {"--seed", "1"})),
+              QString::fromUtf8(c.shown));
+  }
+}
+
 TEST_F(EnginePlanTest, FindsTheEngineBesideTheProgramWhenTheWorkingDirectoryHasNone) {
   AddTerminal("xterm");
   QFile::remove(work_.filePath("Lumicore-1"));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "attenuation_fixture.h"
+#include "engine_launch.h"
 #include "form1.h"
 #include "form5.h"
 #include "gui_test_app.h"
@@ -50,6 +52,19 @@ inline void WriteScript(const QString& file, const QString& body) {
   script.write(("#!/bin/sh\n" + body).toUtf8());
   script.close();
   script.setPermissions(script.permissions() | QFile::ExeOwner);
+}
+
+// What the planned terminal shows: its command after "-e" run without a
+// terminal, Enter answered by the end of input.
+inline QString RunWithoutTerminal(const EngineLaunch& launch) {
+  QStringList command = launch.arguments.mid(launch.arguments.indexOf("-e") + 1);
+  QProcess shell;
+  shell.setProcessEnvironment(launch.environment);
+  shell.setWorkingDirectory(launch.workingDirectory);
+  shell.start(command.takeFirst(), command);
+  shell.closeWriteChannel();
+  EXPECT_TRUE(shell.waitForFinished(10000));
+  return QString::fromUtf8(shell.readAllStandardOutput());
 }
 
 inline int CountColour(const QImage& image, QColor colour) {
