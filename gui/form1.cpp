@@ -15,15 +15,17 @@
 #include <fstream>
 
 #include "engine_launch.h"
+#include "engine_mode_setting.h"
 #include "exchange_files.h"
 #include "fonts.h"
-#include "formats/file_error.h"
 #include "formats/history_file.h"
 #include "formats/read_leading_number.h"
 #include "formats/result_file.h"
 #include "image_rendering.h"
+#include "main_menus.h"
 #include "module1.h"
-#include "result_tools.h"
+#include "run_record_description.h"
+#include "status_readout.h"
 #include "warnings.h"
 
 namespace {
@@ -88,7 +90,10 @@ Form1::Form1(Module1& module, Warner& warner) : module_(module), warner_(warner)
   area->setFixedSize(1172, 622);
   setCentralWidget(area);
   createControls(area);
-  tools_ = new ResultTools(*this, *Picture1, *Command6, module_, warner_);
+  menus_ = new MainMenus(*this, *Picture1, *Command6, module_, warner_);
+  readout_ = new StatusReadout(*this, *Picture1, module_.ImageData);
+  connect(readout_, &StatusReadout::pointClicked, menus_, &MainMenus::pointClicked);
+  connect(menus_, &MainMenus::sprMapDrawn, readout_, &StatusReadout::sprMapDrawn);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   connectControls();
   startUp();
@@ -97,6 +102,10 @@ Form1::Form1(Module1& module, Warner& warner) : module_(module), warner_(warner)
 Form1::~Form1() {
   delete form5_;
   delete form2_;
+}
+
+EngineModeSetting& Form1::engineMode() const {
+  return menus_->engineMode();
 }
 
 void Form1::createControls(QWidget* area) {
@@ -266,7 +275,7 @@ void Form1::confirmHistories() {
 void Form1::startSimulation() {
   const QString error = StartEngine(
       PlanEngineLaunch(QDir::currentPath(), QCoreApplication::applicationDirPath(),
-                       QProcessEnvironment::systemEnvironment(), tools_->engineArguments()));
+                       QProcessEnvironment::systemEnvironment(), engineMode().engineArguments()));
   if (!error.isEmpty()) {
     warner_.warn(this, error);
     return;
@@ -282,7 +291,8 @@ void Form1::reset() {
   Combo1->setEditText(DEFAULT_HISTORIES);
   advance(lumora::RunEvent::Reset);
   Picture1->cls();
-  tools_->resultWithdrawn();
+  readout_->resultWithdrawn();
+  menus_->resultWithdrawn();
 }
 
 void Form1::exitProgram() {
@@ -309,7 +319,9 @@ void Form1::loadResult() {
     warner_.warn(this, QString::fromStdString(e.what()));
     return;
   }
-  tools_->resultLoaded(RESULT_FILE);
+  const ResultDescription description = DescribeResult(RESULT_FILE);
+  menus_->resultLoaded(RESULT_FILE, description);
+  readout_->resultLoaded(RESULT_FILE, description.run);
   QCoreApplication::processEvents();
   advance(lumora::RunEvent::ResultLoaded);
   Command3->setFocus();
@@ -318,7 +330,7 @@ void Form1::loadResult() {
 // The picture is drawn in one piece; the crosshair widgets lie above it.
 void Form1::showImage() {
   Picture1->blit(RenderImage(module_.ImageData, module_.ImageKind, module_.ImageMax));
-  tools_->greyImageDrawn();
+  readout_->greyImageDrawn(module_.ImageMax);
 }
 
 // Every press lists the file afresh from line 1. A file that cannot be read is

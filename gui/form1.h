@@ -13,8 +13,10 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class ResultTools;
+class EngineModeSetting;
+class MainMenus;
 struct Module1;
+class StatusReadout;
 class Warner;
 
 // The main window: leads the user through one run in five numbered steps.
@@ -35,8 +37,10 @@ class Form1 : public QMainWindow {
   // Form2 once the source listing has been asked for.
   Form2* sourceWindow() const { return form2_; }
 
-  // The menu bar and status bar.
-  ResultTools* tools() const { return tools_; }
+  // The menu bar, with the engine mode of its 「設定」 menu, and the status bar.
+  MainMenus* menus() const { return menus_; }
+  EngineModeSetting& engineMode() const;
+  StatusReadout* readout() const { return readout_; }
 
   QLabel* Label9;         // title
   QLabel* Label1;         // what the program computes
@@ -93,5 +97,6 @@ class Form1 : public QMainWindow {
   QPointer<Form5> form5_;
   QPointer<Form2> form2_;
   lumora::RunSteps steps_;
-  ResultTools* tools_;
+  MainMenus* menus_;
+  StatusReadout* readout_;
 };

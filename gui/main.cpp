@@ -10,9 +10,9 @@
 
 #include "form1.h"
 #include "lumora_version.h"
+#include "main_menus.h"
 #include "module1.h"
 #include "program_settings.h"
-#include "result_tools.h"
 #include "shipped_data.h"
 #include "translations.h"
 #include "warnings.h"
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
 
   Module1 module;
   Form1 form1(module, warner);
-  form1.tools()->setEnglishEngine(language.language == "en");
+  form1.menus()->setWindowLanguage(language.language);
   if (work.per_user)
     form1.setWindowTitle(form1.windowTitle() + " — " +
                          QString::fromStdString(work.directory.string()));

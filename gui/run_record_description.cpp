@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cmath>
 
@@ -144,4 +145,15 @@ QString DescribeRunRecordFor(const lumora::CheckedRunRecord& record) {
           "RunRecord", "Result.json は別の Result.dat の記録です（無視しました）");
   }
   return QCoreApplication::translate("RunRecord", UNREADABLE);
+}
+
+ResultDescription DescribeResult(const QString& resultFile) {
+  const lumora::CheckedRunRecord checked =
+      ReadRunRecordFor(QFileInfo(resultFile).absoluteFilePath());
+  const bool conditions =
+      checked.match == lumora::RunRecordMatch::Matches && checked.fields.spectrum;
+  return {DescribeRunRecordFor(checked),
+          conditions ? QString::fromStdString(
+                           lumora::describe_tube_settings(checked.fields.spectrum->settings))
+                     : QString()};
 }

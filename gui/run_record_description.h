@@ -30,3 +30,12 @@ QString DescribeRunRecordFor(const lumora::CheckedRunRecord& record);
 
 // The checked record beside a result file named as Qt names files.
 lumora::CheckedRunRecord ReadRunRecordFor(const QString& resultFile);
+
+// What the windows tell of a loaded result file: how it was made (the
+// description above) and the spectrum's conditions when a matching record
+// names them ("100 kV, 12°, 2.5 mmAl"; empty otherwise).
+struct ResultDescription {
+  QString run;
+  QString spectrumConditions;
+};
+ResultDescription DescribeResult(const QString& resultFile);

@@ -23,9 +23,9 @@
 #include <cstdio>
 
 #include "form1.h"
+#include "main_menus.h"
 #include "module1.h"
 #include "program_settings.h"
-#include "result_tools.h"
 #include "translations.h"
 #include "warnings.h"
 
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   form1.findChild<QPushButton*>("Command3")->click();
   QMenu* analysis = form1.findChild<QMenu*>("analysisMenu");
   analysis->actions().at(0)->trigger();  // プロファイル...
-  ProfileWindow* profile = form1.tools()->profileWindow();
+  ProfileWindow* profile = form1.menus()->profileWindow();
   if (!profile) return 1;
   profile->move(0, 0);
   Settle();

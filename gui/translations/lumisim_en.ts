@@ -76,6 +76,21 @@
     </message>
 </context>
 <context>
+    <name>EngineModeSetting</name>
+    <message>
+        <source>標準（1 スレッド・固定乱数列）</source>
+        <translation>Standard (1 thread, fixed random sequence)</translation>
+    </message>
+    <message>
+        <source>全コアで計算（再現可能な並列乱数）</source>
+        <translation>All cores (reproducible parallel random numbers)</translation>
+    </message>
+    <message>
+        <source>強制検出（高速・低ノイズ）</source>
+        <translation>Forced detection (fast, low noise)</translation>
+    </message>
+</context>
+<context>
     <name>Form1</name>
     <message>
         <source> 入射光子数を選択もしくは直接入力して下さい </source>
@@ -272,6 +287,87 @@
     </message>
 </context>
 <context>
+    <name>MainMenus</name>
+    <message>
+        <source>&lt;b&gt;五つの手順&lt;/b&gt;&lt;ol&gt;&lt;li&gt;① 入射Ｘ線スペクトルを計算して OK します。&lt;/li&gt;&lt;li&gt;入射光子数を選び、② で確定します。&lt;/li&gt;&lt;li&gt;③ でシミュレーションを始めます（端末に進行が表示されます）。&lt;/li&gt;&lt;li&gt;終了したら ④ で計算結果を読み込みます。&lt;/li&gt;&lt;li&gt;⑤ で表示する画像を選び、画像表示を押します。&lt;/li&gt;&lt;/ol&gt;&lt;b&gt;解析&lt;/b&gt;: 画像の上にマウスを置くと、位置・セル・その値と周囲 3 × 3 セルの散乱線／一次線 比 (SPR) が下のステータスバーに出ます。「解析」→「プロファイル...」で水平・垂直プロファイルと ROI の統計を見られます（点は画像をクリックして選びます）。「散乱線／一次線 比の画像」は SPR をカラーで表示します。&lt;br&gt;&lt;b&gt;保存&lt;/b&gt;: 「ファイル」から表示中の画像を PNG で、三つの画像データを CSV で保存できます。&lt;br&gt;&lt;b&gt;設定&lt;/b&gt;: 「全コアで計算」を選ぶと、全コアを使う再現可能な並列乱数で計算します。「強制検出」は一次線画像を乱数なしで計算し、散乱線画像を強制検出で求めます。&lt;br&gt;コマンドラインでは lumiresult で同じ数値を得られます（lumiresult --help）。</source>
+        <translation>&lt;b&gt;Five steps&lt;/b&gt;&lt;ol&gt;&lt;li&gt;① Compute the incident X-ray spectrum and press OK.&lt;/li&gt;&lt;li&gt;Choose the number of incident photons and confirm it with ②.&lt;/li&gt;&lt;li&gt;③ starts the simulation (a terminal shows its progress).&lt;/li&gt;&lt;li&gt;When it has finished, ④ loads the results.&lt;/li&gt;&lt;li&gt;⑤ choose the image to display and press Show image.&lt;/li&gt;&lt;/ol&gt;&lt;b&gt;Analysis&lt;/b&gt;: with the mouse over the image, the status bar below shows the position, the cell, its values and the scatter-to-primary ratio (SPR) of the surrounding 3 × 3 cells. Analysis → Profiles... shows horizontal and vertical profiles and ROI statistics (click the image to choose the point). Scatter-to-primary ratio map shows the SPR in colour.&lt;br&gt;&lt;b&gt;Saving&lt;/b&gt;: the File menu saves the displayed image as PNG and the three images&apos; data as CSV.&lt;br&gt;&lt;b&gt;Settings&lt;/b&gt;: All cores computes with reproducible parallel random numbers on every core. Forced detection computes the primary image without random numbers and the scatter image by forced detection.&lt;br&gt;On the command line, lumiresult gives the same numbers (lumiresult --help).</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>画像を保存...</source>
+        <translation>Save image...</translation>
+    </message>
+    <message>
+        <source>画像データを書き出す...</source>
+        <translation>Export image data...</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>解析</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>プロファイル...</source>
+        <translation>Profiles...</translation>
+    </message>
+    <message>
+        <source>散乱線／一次線 比の画像</source>
+        <translation>Scatter-to-primary ratio map</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>ヘルプ</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>使い方</source>
+        <translation>How to use</translation>
+    </message>
+    <message>
+        <source>Lumora について</source>
+        <translation>About Lumora</translation>
+    </message>
+    <message>
+        <source>画像を保存</source>
+        <translation>Save image</translation>
+    </message>
+    <message>
+        <source>保存できませんでした
+</source>
+        <translation>Could not save
+</translation>
+    </message>
+    <message>
+        <source>画像データを書き出すフォルダ</source>
+        <translation>Folder for the image data</translation>
+    </message>
+    <message>
+        <source>書き出せませんでした
+</source>
+        <translation>Could not export
+</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Lumora %1&lt;/b&gt;&lt;br&gt;診断Ｘ線撮影の物理を学ぶためのモンテカルロ教材です。&lt;br&gt;&lt;br&gt;データ: 物質の減弱係数・散乱関数の表 (Mus2018.dat, Water.mix, Water.xfs) はxraylib から生成したものです。Ｘ線スペクトルは Tucker らの半経験式によります。&lt;br&gt;&lt;br&gt;ライセンス: 配布物に含まれる LICENSE ファイルを参照してください。</source>
+        <translation>&lt;b&gt;Lumora %1&lt;/b&gt;&lt;br&gt;A Monte Carlo teaching tool for the physics of diagnostic X-ray imaging.&lt;br&gt;&lt;br&gt;Data: the tables of attenuation coefficients and scattering functions (Mus2018.dat, Water.mix, Water.xfs) were generated with xraylib. The X-ray spectrum follows the semi-empirical model of Tucker et al.&lt;br&gt;&lt;br&gt;Licence: see the LICENSE file in the distribution.</translation>
+    </message>
+    <message>
+        <source>保存できませんでした
+%1 は読み込んだ計算結果のファイルです</source>
+        <translation>Could not save
+%1 is the file of the loaded results</translation>
+    </message>
+</context>
+<context>
     <name>Module1</name>
     <message>
         <source>減弱係数ファイル %1 を読み込めません
@@ -407,123 +503,6 @@
     <message>
         <source>保存しました: %1</source>
         <translation>Saved: %1</translation>
-    </message>
-</context>
-<context>
-    <name>ResultTools</name>
-    <message>
-        <source>計算結果は未読み込み</source>
-        <translation>No results loaded</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;五つの手順&lt;/b&gt;&lt;ol&gt;&lt;li&gt;① 入射Ｘ線スペクトルを計算して OK します。&lt;/li&gt;&lt;li&gt;入射光子数を選び、② で確定します。&lt;/li&gt;&lt;li&gt;③ でシミュレーションを始めます（端末に進行が表示されます）。&lt;/li&gt;&lt;li&gt;終了したら ④ で計算結果を読み込みます。&lt;/li&gt;&lt;li&gt;⑤ で表示する画像を選び、画像表示を押します。&lt;/li&gt;&lt;/ol&gt;&lt;b&gt;解析&lt;/b&gt;: 画像の上にマウスを置くと、位置・セル・その値と周囲 3 × 3 セルの散乱線／一次線 比 (SPR) が下のステータスバーに出ます。「解析」→「プロファイル...」で水平・垂直プロファイルと ROI の統計を見られます（点は画像をクリックして選びます）。「散乱線／一次線 比の画像」は SPR をカラーで表示します。&lt;br&gt;&lt;b&gt;保存&lt;/b&gt;: 「ファイル」から表示中の画像を PNG で、三つの画像データを CSV で保存できます。&lt;br&gt;&lt;b&gt;設定&lt;/b&gt;: 「全コアで計算」を選ぶと、全コアを使う再現可能な並列乱数で計算します。「強制検出」は一次線画像を乱数なしで計算し、散乱線画像を強制検出で求めます。&lt;br&gt;コマンドラインでは lumiresult で同じ数値を得られます（lumiresult --help）。</source>
-        <translation>&lt;b&gt;Five steps&lt;/b&gt;&lt;ol&gt;&lt;li&gt;① Compute the incident X-ray spectrum and press OK.&lt;/li&gt;&lt;li&gt;Choose the number of incident photons and confirm it with ②.&lt;/li&gt;&lt;li&gt;③ starts the simulation (a terminal shows its progress).&lt;/li&gt;&lt;li&gt;When it has finished, ④ loads the results.&lt;/li&gt;&lt;li&gt;⑤ choose the image to display and press Show image.&lt;/li&gt;&lt;/ol&gt;&lt;b&gt;Analysis&lt;/b&gt;: with the mouse over the image, the status bar below shows the position, the cell, its values and the scatter-to-primary ratio (SPR) of the surrounding 3 × 3 cells. Analysis → Profiles... shows horizontal and vertical profiles and ROI statistics (click the image to choose the point). Scatter-to-primary ratio map shows the SPR in colour.&lt;br&gt;&lt;b&gt;Saving&lt;/b&gt;: the File menu saves the displayed image as PNG and the three images&apos; data as CSV.&lt;br&gt;&lt;b&gt;Settings&lt;/b&gt;: All cores computes with reproducible parallel random numbers on every core. Forced detection computes the primary image without random numbers and the scatter image by forced detection.&lt;br&gt;On the command line, lumiresult gives the same numbers (lumiresult --help).</translation>
-    </message>
-    <message>
-        <source>白 0</source>
-        <translation>White 0</translation>
-    </message>
-    <message>
-        <source>ファイル</source>
-        <translation>File</translation>
-    </message>
-    <message>
-        <source>画像を保存...</source>
-        <translation>Save image...</translation>
-    </message>
-    <message>
-        <source>画像データを書き出す...</source>
-        <translation>Export image data...</translation>
-    </message>
-    <message>
-        <source>終了</source>
-        <translation>Exit</translation>
-    </message>
-    <message>
-        <source>解析</source>
-        <translation>Analysis</translation>
-    </message>
-    <message>
-        <source>プロファイル...</source>
-        <translation>Profiles...</translation>
-    </message>
-    <message>
-        <source>散乱線／一次線 比の画像</source>
-        <translation>Scatter-to-primary ratio map</translation>
-    </message>
-    <message>
-        <source>設定</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>標準（1 スレッド・固定乱数列）</source>
-        <translation>Standard (1 thread, fixed random sequence)</translation>
-    </message>
-    <message>
-        <source>全コアで計算（再現可能な並列乱数）</source>
-        <translation>All cores (reproducible parallel random numbers)</translation>
-    </message>
-    <message>
-        <source>強制検出（高速・低ノイズ）</source>
-        <translation>Forced detection (fast, low noise)</translation>
-    </message>
-    <message>
-        <source>ヘルプ</source>
-        <translation>Help</translation>
-    </message>
-    <message>
-        <source>使い方</source>
-        <translation>How to use</translation>
-    </message>
-    <message>
-        <source>Lumora について</source>
-        <translation>About Lumora</translation>
-    </message>
-    <message>
-        <source>読み込み: %1（%2 作成）&#x3000;%3</source>
-        <translation>Loaded: %1 (made %2)   %3</translation>
-    </message>
-    <message>
-        <source>黒 %1 keV/セル&#x3000;1 cm = 20 ピクセル</source>
-        <translation>Black %1 keV/cell   1 cm = 20 pixels</translation>
-    </message>
-    <message>
-        <source>画像を保存</source>
-        <translation>Save image</translation>
-    </message>
-    <message>
-        <source>保存できませんでした
-</source>
-        <translation>Could not save
-</translation>
-    </message>
-    <message>
-        <source>画像データを書き出すフォルダ</source>
-        <translation>Folder for the image data</translation>
-    </message>
-    <message>
-        <source>書き出せませんでした
-</source>
-        <translation>Could not export
-</translation>
-    </message>
-    <message>
-        <source>SPR（周囲 3 × 3 セル）&#x3000;1 cm = 20 ピクセル</source>
-        <translation>SPR (surrounding 3 × 3 cells)   1 cm = 20 pixels</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Lumora %1&lt;/b&gt;&lt;br&gt;診断Ｘ線撮影の物理を学ぶためのモンテカルロ教材です。&lt;br&gt;&lt;br&gt;データ: 物質の減弱係数・散乱関数の表 (Mus2018.dat, Water.mix, Water.xfs) はxraylib から生成したものです。Ｘ線スペクトルは Tucker らの半経験式によります。&lt;br&gt;&lt;br&gt;ライセンス: 配布物に含まれる LICENSE ファイルを参照してください。</source>
-        <translation>&lt;b&gt;Lumora %1&lt;/b&gt;&lt;br&gt;A Monte Carlo teaching tool for the physics of diagnostic X-ray imaging.&lt;br&gt;&lt;br&gt;Data: the tables of attenuation coefficients and scattering functions (Mus2018.dat, Water.mix, Water.xfs) were generated with xraylib. The X-ray spectrum follows the semi-empirical model of Tucker et al.&lt;br&gt;&lt;br&gt;Licence: see the LICENSE file in the distribution.</translation>
-    </message>
-    <message>
-        <source>x %1 cm, y %2 cm&#x3000;セル (%3, %4)&#x3000;一次線 %5&#x3000;散乱線 %6&#x3000;全光子線 %7 keV&#x3000;SPR(3×3) %8</source>
-        <translation>x %1 cm, y %2 cm   cell (%3, %4)   primary %5   scatter %6   all photons %7 keV   SPR(3×3) %8</translation>
-    </message>
-    <message>
-        <source>保存できませんでした
-%1 は読み込んだ計算結果のファイルです</source>
-        <translation>Could not save
-%1 is the file of the loaded results</translation>
     </message>
 </context>
 <context>
@@ -697,6 +676,33 @@
     <message>
         <source>この照射条件ではスペクトルを計算できません</source>
         <translation>The spectrum cannot be computed for these exposure conditions</translation>
+    </message>
+</context>
+<context>
+    <name>StatusReadout</name>
+    <message>
+        <source>計算結果は未読み込み</source>
+        <translation>No results loaded</translation>
+    </message>
+    <message>
+        <source>白 0</source>
+        <translation>White 0</translation>
+    </message>
+    <message>
+        <source>読み込み: %1（%2 作成）&#x3000;%3</source>
+        <translation>Loaded: %1 (made %2)   %3</translation>
+    </message>
+    <message>
+        <source>黒 %1 keV/セル&#x3000;1 cm = %2 ピクセル</source>
+        <translation>Black %1 keV/cell   1 cm = %2 pixels</translation>
+    </message>
+    <message>
+        <source>SPR（周囲 3 × 3 セル）&#x3000;1 cm = %1 ピクセル</source>
+        <translation>SPR (surrounding 3 × 3 cells)   1 cm = %1 pixels</translation>
+    </message>
+    <message>
+        <source>x %1 cm, y %2 cm&#x3000;セル (%3, %4)&#x3000;一次線 %5&#x3000;散乱線 %6&#x3000;全光子線 %7 keV&#x3000;SPR(3×3) %8</source>
+        <translation>x %1 cm, y %2 cm   cell (%3, %4)   primary %5   scatter %6   all photons %7 keV   SPR(3×3) %8</translation>
     </message>
 </context>
 </TS>

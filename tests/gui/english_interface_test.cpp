@@ -18,9 +18,11 @@
 #include <QTableWidget>
 #include <QXmlStreamReader>
 
+#include "engine_mode_setting.h"
+#include "main_menus.h"
 #include "profile_window.h"
 #include "result_fixture.h"
-#include "result_tools.h"
+#include "status_readout.h"
 #include "translations.h"
 #include "window_fixture.h"
 
@@ -138,8 +140,8 @@ TEST_F(EnglishWindowsTest, EveryWindowMenuStatusAndWarningIsInEnglish) {
     if (action->text() == "Profiles..." || action->text() == "How to use" ||
         action->text() == "About Lumora")
       action->trigger();
-  ASSERT_NE(form1->tools()->profileWindow(), nullptr);
-  EXPECT_TRUE(form1->tools()->profileWindow()->isVisible());
+  ASSERT_NE(form1->menus()->profileWindow(), nullptr);
+  EXPECT_TRUE(form1->menus()->profileWindow()->isVisible());
 
   const QStringList texts = AllShownTexts() << spectrumTexts;
   EXPECT_GE(warner.texts.size(), 3);
@@ -150,14 +152,14 @@ TEST_F(EnglishWindowsTest, EveryWindowMenuStatusAndWarningIsInEnglish) {
 }
 
 TEST_F(EnglishWindowsTest, TheEngineGetsTheLanguageOnlyInTheModesWithOptions) {
-  form1->tools()->setEnglishEngine(true);  // as the program does with English chosen
-  EXPECT_EQ(form1->tools()->engineArguments(), QStringList()) << "standard: no options at all";
+  form1->engineMode().setEnglishEngine(true);  // as the program does with English chosen
+  EXPECT_EQ(form1->engineMode().engineArguments(), QStringList()) << "standard: no options at all";
   form1->findChild<QMenu*>("settingsMenu")->actions()[1]->trigger();  // all cores
-  EXPECT_EQ(form1->tools()->engineArguments(),
+  EXPECT_EQ(form1->engineMode().engineArguments(),
             QStringList({"--threads", "auto", "--seed", "1", "--lang", "en"}));
   form1->findChild<QMenu*>("settingsMenu")->actions()[2]->trigger();  // forced detection
   EXPECT_EQ(
-      form1->tools()->engineArguments(),
+      form1->engineMode().engineArguments(),
       QStringList({"--threads", "auto", "--seed", "1", "--estimator", "forced", "--lang", "en"}));
 }
 

@@ -1,4 +1,4 @@
-#include "result_tools.h"
+#include "main_menus.h"
 
 #include <QAction>
 #include <QChartView>
@@ -20,11 +20,13 @@
 #include "analysis/picture_maps.h"
 #include "analysis/result_csv.h"
 #include "engine_launch.h"
+#include "engine_mode_setting.h"
 #include "file_dialogs.h"
 #include "formats/sha256_file.h"
 #include "formats/spectrum_record.h"
 #include "program_settings.h"
 #include "result_fixture.h"
+#include "status_readout.h"
 #include "window_fixture.h"
 
 namespace {
@@ -46,11 +48,11 @@ class FixedDialogs : public FileDialogs {
   QString answer;
 };
 
-class ResultToolsTest : public WindowTest {
+class MainMenusTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    form1->tools()->setFileDialogs(&dialogs);
+    form1->menus()->setFileDialogs(&dialogs);
   }
 
   void LoadRamp() {
@@ -84,7 +86,7 @@ class ResultToolsTest : public WindowTest {
   FixedDialogs dialogs;
 };
 
-TEST_F(ResultToolsTest, MenusCarryTheirTextsAndResultActionsWaitForALoad) {
+TEST_F(MainMenusTest, MenusCarryTheirTextsAndResultActionsWaitForALoad) {
   QStringList menus;
   for (QAction* top : form1->menuBar()->actions()) menus << top->text();
   EXPECT_EQ(menus, QStringList({"ファイル", "解析", "設定", "ヘルプ"}));
@@ -106,7 +108,7 @@ TEST_F(ResultToolsTest, MenusCarryTheirTextsAndResultActionsWaitForALoad) {
   for (auto [menu, text] : needResult) EXPECT_FALSE(Action(menu, text)->isEnabled()) << text;
 }
 
-TEST_F(ResultToolsTest, ExitFromTheMenuDeletesTheExchangeFilesAndTheRunRecord) {
+TEST_F(MainMenusTest, ExitFromTheMenuDeletesTheExchangeFilesAndTheRunRecord) {
   for (const char* name : {"history.dat", "Result.dat", "P_Spectrum.dat", "Result.json"})
     WriteText(name, "x");
   QTimer::singleShot(0, [&] { Action("ファイル", "終了")->trigger(); });
@@ -116,14 +118,14 @@ TEST_F(ResultToolsTest, ExitFromTheMenuDeletesTheExchangeFilesAndTheRunRecord) {
     EXPECT_FALSE(Exists(name)) << name;
 }
 
-TEST_F(ResultToolsTest, EngineModeIsRememberedAndPassedToTheEngine) {
+TEST_F(MainMenusTest, EngineModeIsRememberedAndPassedToTheEngine) {
   QAction* standard = Action("設定", "標準（1 スレッド・固定乱数列）");
   QAction* parallel = Action("設定", "全コアで計算（再現可能な並列乱数）");
   EXPECT_TRUE(standard->isChecked());
-  EXPECT_EQ(form1->tools()->engineArguments(), QStringList());
+  EXPECT_EQ(form1->engineMode().engineArguments(), QStringList());
   parallel->trigger();
   EXPECT_FALSE(standard->isChecked());
-  EXPECT_EQ(form1->tools()->engineArguments(), QStringList({"--threads", "auto", "--seed", "1"}));
+  EXPECT_EQ(form1->engineMode().engineArguments(), QStringList({"--threads", "auto", "--seed", "1"}));
 
   // The next start of the program finds the choice.
   form1.reset();
@@ -131,7 +133,7 @@ TEST_F(ResultToolsTest, EngineModeIsRememberedAndPassedToTheEngine) {
   EXPECT_TRUE(Action("設定", "全コアで計算（再現可能な並列乱数）")->isChecked());
   Action("設定", "強制検出（高速・低ノイズ）")->trigger();
   EXPECT_FALSE(Action("設定", "全コアで計算（再現可能な並列乱数）")->isChecked());
-  EXPECT_EQ(form1->tools()->engineArguments(),
+  EXPECT_EQ(form1->engineMode().engineArguments(),
             QStringList({"--threads", "auto", "--seed", "1", "--estimator", "forced"}));
   form1.reset();
   form1 = std::make_unique<Form1>(module, warner);
@@ -139,7 +141,7 @@ TEST_F(ResultToolsTest, EngineModeIsRememberedAndPassedToTheEngine) {
   Action("設定", "標準（1 スレッド・固定乱数列）")->trigger();
   form1.reset();
   form1 = std::make_unique<Form1>(module, warner);
-  EXPECT_EQ(form1->tools()->engineArguments(), QStringList());
+  EXPECT_EQ(form1->engineMode().engineArguments(), QStringList());
 
   // The options follow the engine on the terminal's command line.
   WriteText("Lumicore-1", "#!/bin/sh\n");
@@ -154,7 +156,7 @@ TEST_F(ResultToolsTest, EngineModeIsRememberedAndPassedToTheEngine) {
             QStringList({QDir::current().filePath("Lumicore-1"), "--threads", "auto"}));
 }
 
-TEST_F(ResultToolsTest, LanguageMenuKeepsTheChoiceForTheNextStart) {
+TEST_F(MainMenusTest, LanguageMenuTicksTheLanguageInEffectAndKeepsTheChoiceForTheNextStart) {
   auto* menu = form1->findChild<QMenu*>("languageMenu");
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->title(), "言語 / Language");
@@ -168,26 +170,52 @@ TEST_F(ResultToolsTest, LanguageMenuKeepsTheChoiceForTheNextStart) {
   menu->actions()[1]->trigger();
   EXPECT_EQ(QSettings().value(LANGUAGE_KEY).toString(), "en");
   EXPECT_EQ(on1("Command4")->text(), "入射Ｘ線スペクトルの計算") << "only from the next start";
-  form1.reset();
-  form1 = std::make_unique<Form1>(module, warner);
-  menu = form1->findChild<QMenu*>("languageMenu");
-  EXPECT_TRUE(menu->actions()[1]->isChecked());
+
+  // The next start chooses the language as the program does; the menu ticks
+  // the one in effect, also where --lang or LUMORA_LANG overrode the saved one.
+  const auto restart = [&](const QStringList& arguments, const QString& environment) {
+    form1.reset();
+    form1 = std::make_unique<Form1>(module, warner);
+    form1->menus()->setWindowLanguage(
+        ChooseLanguage(arguments, environment, QSettings().value(LANGUAGE_KEY).toString())
+            .language);
+    return form1->findChild<QMenu*>("languageMenu");
+  };
+  const struct {
+    QStringList arguments;
+    const char* environment;
+    int ticked;  // 0: 日本語, 1: English
+  } starts[] = {
+      {{"Lumisim-1"}, "", 1},
+      {{"Lumisim-1"}, "ja", 0},
+      {{"Lumisim-1", "--lang", "ja"}, "en", 0},
+  };
+  for (const auto& start : starts) {
+    menu = restart(start.arguments, start.environment);
+    EXPECT_TRUE(menu->actions()[start.ticked]->isChecked()) << start.environment;
+    EXPECT_FALSE(menu->actions()[1 - start.ticked]->isChecked()) << start.environment;
+  }
+  EXPECT_EQ(QSettings().value(LANGUAGE_KEY).toString(), "en") << "an override is not saved";
+  // With --lang ja in effect, the user's choice is still saved.
   menu->actions()[0]->trigger();
   EXPECT_EQ(QSettings().value(LANGUAGE_KEY).toString(), "ja");
+  menu->actions()[1]->trigger();
+  EXPECT_TRUE(menu->actions()[1]->isChecked());
+  EXPECT_EQ(QSettings().value(LANGUAGE_KEY).toString(), "en");
 }
 
-TEST_F(ResultToolsTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded) {
+TEST_F(MainMenusTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded) {
   LoadRamp();
   EXPECT_TRUE(StatusText("loaded").startsWith("読み込み: Result.dat（"));
   EXPECT_EQ(form1->findChild<QLabel*>("loaded")->toolTip(),
             QDir::current().filePath("Result.dat") + "\nResult.json なし（実行条件の記録なし）");
   EXPECT_TRUE(StatusText("loaded").contains("Result.json なし"));
-  EXPECT_FALSE(form1->tools()->legend->isVisibleTo(form1.get()));
+  EXPECT_FALSE(form1->readout()->legend->isVisibleTo(form1.get()));
 
   MouseAt(QEvent::MouseMove, {40, 80});
   EXPECT_EQ(StatusText("readout"), "");  // nothing drawn yet
   on1("Command3")->click();
-  EXPECT_TRUE(form1->tools()->legend->isVisibleTo(form1.get()));
+  EXPECT_TRUE(form1->readout()->legend->isVisibleTo(form1.get()));
   EXPECT_EQ(StatusText("legendText"), "黒 550 keV/セル　1 cm = 20 ピクセル");
 
   // Pixel (40, 80) lies in cell (10, 20): 1.975 cm, 3.975 cm.
@@ -227,10 +255,10 @@ TEST_F(ResultToolsTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded)
   }
 }
 
-TEST_F(ResultToolsTest, SprMapColoursEachCellAndKeepsTheOptionsMeaning) {
+TEST_F(MainMenusTest, SprMapColoursEachCellAndKeepsTheOptionsMeaning) {
   LoadRamp();
   Action("解析", "散乱線／一次線 比の画像")->trigger();
-  EXPECT_EQ(form1->tools()->drawn(), ResultTools::Drawn::SprMap);
+  EXPECT_EQ(form1->readout()->drawn(), StatusReadout::Drawn::SprMap);
   const std::vector<double> map = lumora::LocalSprMap(module.ImageData);
   const double top = lumora::SprScaleTop(map);
   for (auto [i, j] : {std::pair{10, 20}, {60, 60}, {100, 40}}) {
@@ -249,13 +277,13 @@ TEST_F(ResultToolsTest, SprMapColoursEachCellAndKeepsTheOptionsMeaning) {
     for (int x = 567; x < 600; ++x)
       ASSERT_EQ(Picture()->image().pixelColor(x, y), QColor(Qt::white)) << x << ", " << y;
   on1("Command3")->click();  // 画像表示 draws the chosen grey image again
-  EXPECT_EQ(form1->tools()->drawn(), ResultTools::Drawn::Grey);
+  EXPECT_EQ(form1->readout()->drawn(), StatusReadout::Drawn::Grey);
   EXPECT_EQ(Picture()->image().pixelColor(4 * 60 - 2, 4 * 60 - 2).red(),
             lumora::RenderGrey(module.ImageData, lumora::ImageKind::All, module.ImageMax, 1)
                 .rgb[3 * (59 * 150 + 59)]);
 }
 
-TEST_F(ResultToolsTest, SavesWriteWhatIsShownAndAFailedSaveLosesNothing) {
+TEST_F(MainMenusTest, SavesWriteWhatIsShownAndAFailedSaveLosesNothing) {
   LoadRamp();
   on1("Command3")->click();
   dialogs.answer = QDir::current().filePath("shown.png");
@@ -298,7 +326,7 @@ TEST_F(ResultToolsTest, SavesWriteWhatIsShownAndAFailedSaveLosesNothing) {
 
 // An export over the loaded Result.dat is refused with a warning; the three
 // CSV files are written all or none.
-TEST_F(ResultToolsTest, ExportsKeepTheLoadedResultAndEarlierFiles) {
+TEST_F(MainMenusTest, ExportsKeepTheLoadedResultAndEarlierFiles) {
   LoadRamp();
   on1("Command3")->click();
   const std::string result = ReadText("Result.dat");
@@ -329,11 +357,11 @@ double SeriesY(QChartView* view, int kind, int index) {
   return static_cast<QLineSeries*>(view->chart()->series()[kind])->at(index).y();
 }
 
-TEST_F(ResultToolsTest, ProfileWindowFollowsTheClickWidthAndRoiSize) {
+TEST_F(MainMenusTest, ProfileWindowFollowsTheClickWidthAndRoiSize) {
   LoadRamp();
   on1("Command3")->click();
   Action("解析", "プロファイル...")->trigger();
-  ProfileWindow* window = form1->tools()->profileWindow();
+  ProfileWindow* window = form1->menus()->profileWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), "プロファイル");
@@ -385,7 +413,7 @@ TEST_F(ResultToolsTest, ProfileWindowFollowsTheClickWidthAndRoiSize) {
   EXPECT_EQ(window->pointLabel->text(), "点 (10.0, 0.0) cm — 画像をクリックして点を選択");
 }
 
-TEST_F(ResultToolsTest, ProfileAxesTickAtRoundNumbers) {
+TEST_F(MainMenusTest, ProfileAxesTickAtRoundNumbers) {
   const struct {
     double scale;
     const char* labels;  // as many decimals as the step needs
@@ -397,7 +425,7 @@ TEST_F(ResultToolsTest, ProfileAxesTickAtRoundNumbers) {
     on1("Command7")->setEnabled(true);
     on1("Command7")->click();
     Action("解析", "プロファイル...")->trigger();
-    ProfileWindow* window = form1->tools()->profileWindow();
+    ProfileWindow* window = form1->menus()->profileWindow();
     ASSERT_NE(window, nullptr);
     for (QChartView* view : {window->rowChart, window->columnChart}) {
       auto* y = static_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).first());
@@ -418,14 +446,14 @@ TEST_F(ResultToolsTest, ProfileAxesTickAtRoundNumbers) {
   }
 }
 
-TEST_F(ResultToolsTest, ProfileSavesCarryTheirConditionsAndAreConfirmed) {
+TEST_F(MainMenusTest, ProfileSavesCarryTheirConditionsAndAreConfirmed) {
   WriteText("Result.dat", fixture::EngineLayout(Ramp));
   WriteText("Result.json", R"({"mode": "parallel", "seed": 7, "histories": {"simulated": 1000},)"
                            R"( "result_sha256": ")" +
                                lumora::sha256_of_file("Result.dat") + "\"}");
   LoadRamp();  // the same Result.dat, which the record names
   Action("解析", "プロファイル...")->trigger();
-  ProfileWindow* window = form1->tools()->profileWindow();
+  ProfileWindow* window = form1->menus()->profileWindow();
   ASSERT_NE(window, nullptr);
   window->setPoint(10, 0);  // column i = 51, row j = 1
   window->widthChoice->setCurrentIndex(1);
@@ -455,14 +483,14 @@ TEST_F(ResultToolsTest, ProfileSavesCarryTheirConditionsAndAreConfirmed) {
   EXPECT_EQ(window->statusBar->currentMessage(), "");  // a failed save is not confirmed
 }
 
-TEST_F(ResultToolsTest, ProfileWindowMarksItsPointAndRoiOnThePicture) {
+TEST_F(MainMenusTest, ProfileWindowMarksItsPointAndRoiOnThePicture) {
   const QColor LIGHT(255, 220, 0);
   LoadRamp();
   on1("Command3")->click();
   EXPECT_EQ(CountColour(Picture()->grab().toImage(), LIGHT), 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   Action("解析", "プロファイル...")->trigger();  // a new window, at the centre again
-  ProfileWindow* window = form1->tools()->profileWindow();
+  ProfileWindow* window = form1->menus()->profileWindow();
   ASSERT_NE(window, nullptr);
   // The 2 cm ROI around (15, 15) cm: cells 71..80, pixels 281..320.
   QImage shown = Picture()->grab().toImage();
@@ -486,7 +514,7 @@ TEST_F(ResultToolsTest, ProfileWindowMarksItsPointAndRoiOnThePicture) {
   EXPECT_EQ(Picture()->grab().toImage().pixelColor(281, 290), LIGHT);
 }
 
-TEST_F(ResultToolsTest, HelpShowsTheGuideAndAboutWithoutBlocking) {
+TEST_F(MainMenusTest, HelpShowsTheGuideAndAboutWithoutBlocking) {
   Action("ヘルプ", "使い方")->trigger();
   auto* guide = form1->findChild<QMessageBox*>("guideBox");
   ASSERT_NE(guide, nullptr);
