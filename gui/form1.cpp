@@ -24,6 +24,7 @@
 #include "image_rendering.h"
 #include "main_menus.h"
 #include "module1.h"
+#include "result_file_problem.h"
 #include "run_record_description.h"
 #include "status_readout.h"
 #include "warnings.h"
@@ -315,8 +316,8 @@ void Form1::loadResult() {
     return;
   try {
     lumora::read_result_file(RESULT_FILE, module_.ImageData, module_.ImageMax);
-  } catch (const lumora::FileError& e) {
-    warner_.warn(this, QString::fromStdString(e.what()));
+  } catch (const lumora::ResultFileError& e) {
+    warner_.warn(this, DescribeResultFileProblem(e.problem));
     return;
   }
   const ResultDescription description = DescribeResult(RESULT_FILE);

@@ -74,6 +74,10 @@
         <source>端末 %1 を起動できません</source>
         <translation>Cannot start the terminal %1</translation>
     </message>
+    <message>
+        <source>Lumicore-1 は終了コード %1 で停止しました。Enter で閉じます。</source>
+        <translation>Lumicore-1 stopped with exit status %1. Press Enter to close.</translation>
+    </message>
 </context>
 <context>
     <name>EngineModeSetting</name>
@@ -503,6 +507,29 @@
     <message>
         <source>保存しました: %1</source>
         <translation>Saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResultFile</name>
+    <message>
+        <source>%1 が見つかりません。シミュレーションが終わってから読み込んで下さい。</source>
+        <translation>%1 was not found. Load it after the simulation has finished.</translation>
+    </message>
+    <message>
+        <source>%1 を開けません。</source>
+        <translation>Cannot open %1.</translation>
+    </message>
+    <message>
+        <source>%1 のデータが足りません（%2 個必要なところ %3 個しかありません）。</source>
+        <translation>%1 holds too few numbers (%2 needed, only %3 found).</translation>
+    </message>
+    <message>
+        <source>%1 の %2 番目の項目「%3」は数値として読めません。</source>
+        <translation>Item %2 of %1, &quot;%3&quot;, is not a number.</translation>
+    </message>
+    <message>
+        <source>%1 を読み込めません。</source>
+        <translation>Cannot read %1.</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,7 @@
 #include "engine_mode_setting.h"
 #include "main_menus.h"
 #include "profile_window.h"
+#include "result_file_problem.h"
 #include "result_fixture.h"
 #include "status_readout.h"
 #include "translations.h"
@@ -123,6 +124,8 @@ TEST_F(EnglishWindowsTest, EveryWindowMenuStatusAndWarningIsInEnglish) {
   const QStringList spectrumTexts = AllShownTexts();
 
   on5("Command4")->click();
+  on1("Command7")->setEnabled(true);
+  on1("Command7")->click();  // no Result.dat yet: a warning
   on1<QComboBox>("Combo1")->setEditText("");
   on1("Command1")->click();  // no number of photons: a warning
   on1<QComboBox>("Combo1")->setEditText("10000");
@@ -144,11 +147,38 @@ TEST_F(EnglishWindowsTest, EveryWindowMenuStatusAndWarningIsInEnglish) {
   EXPECT_TRUE(form1->menus()->profileWindow()->isVisible());
 
   const QStringList texts = AllShownTexts() << spectrumTexts;
-  EXPECT_GE(warner.texts.size(), 3);
+  EXPECT_GE(warner.texts.size(), 4);
   for (const char* expected : {"Compute incident spectrum", "Beam quality",
                                "Scatter-to-primary ratio map", "Horizontal profile"})
     EXPECT_TRUE(texts.filter(expected).size() > 0) << expected;
   EXPECT_EQ(texts.filter(JAPANESE), QStringList());
+}
+
+TEST_F(EnglishWindowsTest, EveryProblemOfAResultFileIsWordedInEnglish) {
+  using Kind = lumora::ResultFileProblem::Kind;
+  const struct {
+    lumora::ResultFileProblem problem;
+    const char* shown;
+  } cases[] = {
+      {{Kind::Missing, "/w/Result.dat"},
+       "/w/Result.dat was not found. Load it after the simulation has finished."},
+      {{Kind::CannotOpen, "/w/Result.dat"}, "Cannot open /w/Result.dat."},
+      {{Kind::Unreadable, "/w/Result.dat"}, "Cannot read /w/Result.dat."},
+      {{Kind::TooFewItems, "/w/Result.dat", 1000},
+       "/w/Result.dat holds too few numbers (67503 needed, only 1000 found)."},
+      {{Kind::NotANumber, "/w/Result.dat", 30001, "abc"},
+       "Item 30001 of /w/Result.dat, \"abc\", is not a number."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DescribeResultFileProblem(c.problem), c.shown);
+}
+
+TEST_F(EnglishWindowsTest, AFailedEngineRunIsReportedInEnglish) {
+  WriteScript(path("Lumicore-1"), "exit 3\n");
+  QProcessEnvironment environment;
+  environment.insert("PATH", "/usr/bin:/bin");
+  environment.insert("TERMINAL", "/bin/sh");
+  EXPECT_EQ(RunWithoutTerminal(PlanEngineLaunch(QDir::currentPath(), "/nonexistent", environment)),
+            "\nLumicore-1 stopped with exit status 3. Press Enter to close.\n");
 }
 
 TEST_F(EnglishWindowsTest, TheEngineGetsTheLanguageOnlyInTheModesWithOptions) {
