@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
   Module1 module;
   MessageBoxWarner warner;
   Form1 form1(module, warner);
+  form1.menus()->setWindowLanguage(english ? "en" : "ja");
   form1.move(0, 0);
   form1.show();
   Settle();
