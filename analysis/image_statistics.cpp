@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/uncertainty.h"
+
 namespace lumora {
 
 namespace {
@@ -65,7 +67,8 @@ double LocalSpr(const ImageTable& images, int i, int j) {
       .spr;
 }
 
-std::vector<ProfilePoint> Profile(const ImageTable& images, ProfileAxis axis, int line, int width) {
+std::vector<ProfilePoint> Profile(const ImageTable& images, ProfileAxis axis, int line, int width,
+                                  const BatchImages* batches) {
   const int half = width / 2;
   const int first = std::max(1, line - half), last = std::min(IMAGE_SIZE, line + half);
   std::vector<ProfilePoint> points(IMAGE_SIZE);
@@ -74,9 +77,12 @@ std::vector<ProfilePoint> Profile(const ImageTable& images, ProfileAxis axis, in
     point.positionCm = CellCentreCm(k);
     const CellRange band =
         axis == ProfileAxis::Row ? CellRange{k, k, first, last} : CellRange{first, last, k, k};
-    for (const ImageKind kind : ALL_IMAGE_KINDS)
-      point.keV[image_index(kind)] =
-          band.empty() ? NOT_A_NUMBER : Sum(images, kind, band) / band.cells();
+    const RegionUncertainty measured = MeasureRegion(images, batches, band);
+    for (const ImageKind kind : ALL_IMAGE_KINDS) {
+      point.keV[image_index(kind)] = measured.meanKeV[image_index(kind)].value;
+      point.keVError[image_index(kind)] = measured.meanKeV[image_index(kind)].error;
+    }
+    point.approximate = measured.meanKeV[image_index(ImageKind::All)].approximate;
   }
   return points;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/cell_region.h"
+#include "formats/batch_images.h"
 #include "formats/result_file.h"
 
 namespace lumora {
@@ -41,11 +42,14 @@ RegionStatistics AnalyseRegion(const ImageTable& images, const CellRange& cells)
 // 3 x 3 cells around it, cut at the image edge (NaN where no primary).
 double LocalSpr(const ImageTable& images, int i, int j);
 
-// One point of a profile: the centre of the cell along the profile (cm) and
-// the mean of each image over the rows or columns averaged.
+// One point of a profile: the centre of the cell along the profile (cm), the
+// mean of each image over the rows or columns averaged and its standard error
+// (MeasureRegion's over those cells; NaN where it cannot be told).
 struct ProfilePoint {
   double positionCm = 0;
   std::array<double, IMAGE_KINDS> keV{};  // indexed image_index(kind)
+  std::array<double, IMAGE_KINDS> keVError{};
+  bool approximate = false;  // the errors estimated from the cells, not from batches
 };
 
 enum class ProfileAxis { Row, Column };
@@ -54,6 +58,8 @@ enum class ProfileAxis { Row, Column };
 // i = `line` (Column: 150 points over j), each point the mean over `width`
 // rows or columns centred on `line` (`width` odd, 1..149). Near the image edge
 // the band is cut: only the rows or columns 1..150 that exist are averaged.
-std::vector<ProfilePoint> Profile(const ImageTable& images, ProfileAxis axis, int line, int width);
+// The errors come from `batches` when given, otherwise from the band's cells.
+std::vector<ProfilePoint> Profile(const ImageTable& images, ProfileAxis axis, int line, int width,
+                                  const BatchImages* batches = nullptr);
 
 }  // namespace lumora
