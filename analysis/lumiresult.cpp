@@ -46,12 +46,18 @@ constexpr const char* USAGE =
     "seed, histories simulated, the spectrum's conditions and a set-up other than the default\n"
     "geometry when it names RESULT's SHA-256; a record of another result is ignored, and the\n"
     "report says so.\n"
+    "Each figure comes with its standard error (\"3.27 ± 0.12\": two digits of the error, the\n"
+    "value to the same place): from the independent batches of histories in the\n"
+    "Result.batches.npy that the record names with its SHA-256 (runs with options), otherwise\n"
+    "estimated from the spread of the cells in the region and marked approx.\n"
     "\n"
     "Options:\n"
     "  --json              print one JSON object instead of text\n"
     "  --roi X,Y,W,H       ROI centred at X,Y cm, W x H cm (default 15,15,2,2)\n"
     "  --profile row N     print the profile along row j = N (column: along i = N) as CSV\n"
-    "                      position_cm,primary_keV,scattered_keV,all_keV instead of the report\n"
+    "                      position_cm,primary_keV,scattered_keV,all_keV instead of the report;\n"
+    "                      with batch images also primary_keV_stderr,scattered_keV_stderr,\n"
+    "                      all_keV_stderr, each point's standard error\n"
     "  --width K           average the profile over K rows or columns centred on N (K odd,\n"
     "                      1 to 149, default 1); at the image edge only existing ones count\n"
     "  --csv-dir DIR       write primary.csv, scattered.csv, all.csv (150 lines of 150 values)\n"
@@ -72,7 +78,8 @@ constexpr const char* USAGE =
     "over it only when every output was written, so a failure keeps all earlier files.\n"
     "A replaced file keeps its permissions; a symbolic link is followed to its file;\n"
     "a FIFO or character device is written directly. A directory, a read-only file and\n"
-    "a file the run reads (the result, its Result.json, history.dat) are refused.\n"
+    "a file the run reads (the result, its Result.json and Result.batches.npy, history.dat)\n"
+    "are refused.\n"
     "\n"
     "Exit status: 0 on success, 1 when the result cannot be read or an output cannot be\n"
     "written, 2 on bad options (also an ROI that holds no cell, or an output that is\n"
@@ -235,9 +242,10 @@ std::filesystem::path HistoryFile(const Options& o) {
 }
 
 std::vector<NamedFile> Inputs(const Options& o) {
-  std::vector<NamedFile> inputs = {
-      {"result", o.result},
-      {"run record", std::filesystem::path(o.result).parent_path() / lumora::RUN_RECORD_NAME}};
+  const std::filesystem::path dir = std::filesystem::path(o.result).parent_path();
+  std::vector<NamedFile> inputs = {{"result", o.result},
+                                   {"run record", dir / lumora::RUN_RECORD_NAME},
+                                   {"batch images", dir / lumora::BATCH_IMAGES_FILE}};
   if (ReportWanted(o) && !o.profileAxis) inputs.push_back({"history file", HistoryFile(o)});
   return inputs;
 }
@@ -282,14 +290,19 @@ int Run(int argc, char** argv) {
   }
 
   const lumora::CheckedRunRecord record = lumora::read_run_record_for(o.result);
+  lumora::CheckedBatchImages batches;
+  if (ReportWanted(o)) batches = lumora::read_batch_images_for(o.result, record);
+  const bool batched = batches.match == lumora::BatchImagesMatch::Loaded;
   // Every output is made in memory first, so a failure leaves no file behind.
   std::string report;
   if (o.profileAxis) {
     report = lumora::FormatProfileCsv(
-        lumora::Profile(images, *o.profileAxis, o.profileLine, o.profileWidth));
+        lumora::Profile(images, *o.profileAxis, o.profileLine, o.profileWidth,
+                        batched ? &batches.images : nullptr),
+        batched);
   } else if (ReportWanted(o)) {
     lumora::ResultReport r =
-        lumora::AnalyseResult(images, o.roi, lumora::ReadHistories(HistoryFile(o)));
+        lumora::AnalyseResult(images, o.roi, lumora::ReadHistories(HistoryFile(o)), batches);
     r.record = record;
     report = o.json ? lumora::FormatReportJson(r) : lumora::FormatReportText(r);
   }

@@ -21,9 +21,9 @@ std::string SixDigits(double value) {
   return Chars(value, std::chars_format::general, 6);
 }
 
-void AppendValues(std::string& text, const ProfilePoint& point,
+void AppendValues(std::string& text, const std::array<double, IMAGE_KINDS>& values,
                   std::string (*number)(double) = ShortestNumber) {
-  for (double value : point.keV) text += ',' + number(value);
+  for (double value : values) text += ',' + number(value);
 }
 
 }  // namespace
@@ -45,11 +45,13 @@ std::string FormatImageCsv(const ImageTable& images, ImageKind kind) {
   return text;
 }
 
-std::string FormatProfileCsv(const std::vector<ProfilePoint>& profile) {
-  std::string text = "position_cm,primary_keV,scattered_keV,all_keV\n";
+std::string FormatProfileCsv(const std::vector<ProfilePoint>& profile, bool errors) {
+  std::string text = "position_cm,primary_keV,scattered_keV,all_keV";
+  text += errors ? ",primary_keV_stderr,scattered_keV_stderr,all_keV_stderr\n" : "\n";
   for (const ProfilePoint& point : profile) {
     text += ShortestNumber(point.positionCm);
-    AppendValues(text, point);
+    AppendValues(text, point.keV);
+    if (errors) AppendValues(text, point.keVError);
     text += '\n';
   }
   return text;
@@ -68,8 +70,8 @@ std::string FormatProfilePairCsv(const ProfilePairHeading& heading,
                      "column_primary_keV,column_scattered_keV,column_all_keV\n";
   for (size_t k = 0; k < row.size() && k < column.size(); ++k) {
     text += SixDigits(row[k].positionCm);
-    AppendValues(text, row[k], SixDigits);
-    AppendValues(text, column[k], SixDigits);
+    AppendValues(text, row[k].keV, SixDigits);
+    AppendValues(text, column[k].keV, SixDigits);
     text += '\n';
   }
   return text;

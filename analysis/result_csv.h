@@ -14,8 +14,10 @@ std::string ShortestNumber(double value);
 // values as read, lines ending LF.
 std::string FormatImageCsv(const ImageTable& images, ImageKind kind);
 
-// A profile as CSV under the header position_cm,primary_keV,scattered_keV,all_keV.
-std::string FormatProfileCsv(const std::vector<ProfilePoint>& profile);
+// A profile as CSV under the header position_cm,primary_keV,scattered_keV,all_keV,
+// and with `errors` three more columns, each point's standard errors
+// primary_keV_stderr,scattered_keV_stderr,all_keV_stderr.
+std::string FormatProfileCsv(const std::vector<ProfilePoint>& profile, bool errors = false);
 
 // What a file of two profiles says about itself.
 struct ProfilePairHeading {

@@ -18,9 +18,23 @@ std::string TextNumber(double value) {
   return text;
 }
 
-void AddRatios(JsonObject& j, const RegionStatistics& stats) {
+void AddRatios(JsonObject& j, const RegionStatistics& stats, const RegionUncertainty& errors) {
   j["spr"] = json_number(stats.ratios.spr);
   j["scatter_fraction"] = json_number(stats.ratios.scatterFraction);
+  j["spr_stderr"] = json_number(errors.spr.error);
+  j["scatter_fraction_stderr"] = json_number(errors.scatterFraction.error);
+}
+
+// A value with its error in the one display rounding, marked when estimated.
+std::string TextWithError(const Uncertain& u) {
+  const std::string text = FormatWithError(u.value, u.error);
+  if (text.empty()) return "undefined";
+  return u.approximate && std::isfinite(u.error) && u.error > 0 ? text + " (approx.)" : text;
+}
+
+std::string TextRatios(const RegionUncertainty& errors) {
+  return "  scatter-to-primary ratio " + TextWithError(errors.spr) + ", scatter fraction " +
+         TextWithError(errors.scatterFraction) + "\n";
 }
 
 const char* StatusName(RunRecordMatch match) {
@@ -101,14 +115,27 @@ std::string TextRunRecord(const CheckedRunRecord& record) {
 }  // namespace
 
 ResultReport AnalyseResult(const ImageTable& images, const Rectangle& roi,
-                           const Histories& histories) {
+                           const Histories& histories, const CheckedBatchImages& batches) {
   ResultReport report;
   report.histories = histories;
-  for (const ImageKind kind : ALL_IMAGE_KINDS)
-    report.images[image_index(kind)] = SummariseImage(images, kind);
+  report.batchImages = batches.match;
+  report.noBatchesBecause = batches.reason;
+  const bool loaded = batches.match == BatchImagesMatch::Loaded;
+  report.batches = loaded ? batches.images.batches : 0;
+  const BatchImages* batchImages = loaded ? &batches.images : nullptr;
+  const RegionUncertainty whole =
+      MeasureRegion(images, batchImages, CellRange{1, IMAGE_SIZE, 1, IMAGE_SIZE});
+  for (const ImageKind kind : ALL_IMAGE_KINDS) {
+    const int k = image_index(kind);
+    report.images[k] = SummariseImage(images, kind);
+    report.totals[k] = whole.sumKeV[k];
+    if (report.totals[k].approximate) report.totals[k].error = NAN;
+  }
   report.roi = roi;
   report.roiStatistics = AnalyseRegion(images, CellsInRectangle(roi));
   report.fieldStatistics = AnalyseRegion(images, CellsInRectangle(FIELD_REGION));
+  report.roiErrors = MeasureRegion(images, batchImages, CellsInRectangle(roi));
+  report.fieldErrors = MeasureRegion(images, batchImages, CellsInRectangle(FIELD_REGION));
   return report;
 }
 
@@ -135,11 +162,17 @@ std::string FormatReportJson(const ResultReport& r) {
   JsonObject j;
   j["histories"] = json_number(r.histories.count);
   j["run_record"] = JsonRunRecord(r.record);
+  const bool batched = r.batchImages == BatchImagesMatch::Loaded;
+  j["stderr"] = {{"source", batched ? "batches" : "cells"},
+                 {"batches", batched ? JsonObject(r.batches) : nullptr},
+                 {"reason", batched ? nullptr : JsonObject(r.noBatchesBecause)}};
   j["images"] = JsonObject::object();
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
     const ImageSummary& image = r.images[image_index(kind)];
-    j["images"][image_name(kind)] = {{"total_keV", json_number(image.totalKeV)},
-                                     {"max_keV", json_number(image.maxKeV)}};
+    j["images"][image_name(kind)] = {
+        {"total_keV", json_number(image.totalKeV)},
+        {"max_keV", json_number(image.maxKeV)},
+        {"total_keV_stderr", json_number(r.totals[image_index(kind)].error)}};
   }
   JsonObject roi = {{"x_cm", json_number(r.roi.x)},
                     {"y_cm", json_number(r.roi.y)},
@@ -149,12 +182,15 @@ std::string FormatReportJson(const ResultReport& r) {
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
     const int k = image_index(kind);
     roi[image_name(kind)] = {{"mean_keV", json_number(r.roiStatistics.meanKeV[k])},
-                             {"sd_keV", json_number(r.roiStatistics.sdKeV[k])}};
+                             {"sd_keV", json_number(r.roiStatistics.sdKeV[k])},
+                             {"mean_keV_stderr", json_number(r.roiErrors.meanKeV[k].error)},
+                             {"sum_keV", json_number(r.roiErrors.sumKeV[k].value)},
+                             {"sum_keV_stderr", json_number(r.roiErrors.sumKeV[k].error)}};
   }
-  AddRatios(roi, r.roiStatistics);
+  AddRatios(roi, r.roiStatistics, r.roiErrors);
   j["roi"] = roi;
   JsonObject field = {{"cells", r.fieldStatistics.cells}};
-  AddRatios(field, r.fieldStatistics);
+  AddRatios(field, r.fieldStatistics, r.fieldErrors);
   j["field"] = field;
   return json_text(j);
 }
@@ -165,12 +201,17 @@ std::string FormatReportText(const ResultReport& r) {
       << (r.histories.count ? TextNumber(*r.histories.count)
                             : "unknown (" + r.histories.unknownBecause + ")")
       << "\n"
-      << TextRunRecord(r.record) << "\nImage        total (keV)     max (keV per cell)\n";
+      << TextRunRecord(r.record) << "Standard errors: "
+      << (r.batchImages == BatchImagesMatch::Loaded
+              ? "from " + std::to_string(r.batches) + " batches of histories"
+              : "approx., from the spread of the cells in each region (no batch images: " +
+                    r.noBatchesBecause + ")")
+      << "\n\nImage        total (keV)                 max (keV per cell)\n";
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
     const int k = image_index(kind);
-    char line[128];
-    std::snprintf(line, sizeof line, "%-12s %-15s %s\n", image_name(kind),
-                  TextNumber(r.images[k].totalKeV).c_str(), TextNumber(r.images[k].maxKeV).c_str());
+    char line[160];
+    std::snprintf(line, sizeof line, "%-12s %-27s %s\n", image_name(kind),
+                  TextWithError(r.totals[k]).c_str(), TextNumber(r.images[k].maxKeV).c_str());
     out << line;
   }
   out << "\nROI centred at (" << TextNumber(r.roi.x) << ", " << TextNumber(r.roi.y) << ") cm, "
@@ -178,14 +219,12 @@ std::string FormatReportText(const ResultReport& r) {
       << r.roiStatistics.cells << " cells (keV per cell)\n";
   for (const ImageKind kind : ALL_IMAGE_KINDS) {
     const int k = image_index(kind);
-    out << "  " << image_name(kind) << ": mean " << TextNumber(r.roiStatistics.meanKeV[k])
+    out << "  " << image_name(kind) << ": mean " << TextWithError(r.roiErrors.meanKeV[k])
         << ", sample SD " << TextNumber(r.roiStatistics.sdKeV[k]) << "\n";
   }
-  out << "  scatter-to-primary ratio " << TextNumber(r.roiStatistics.ratios.spr)
-      << ", scatter fraction " << TextNumber(r.roiStatistics.ratios.scatterFraction) << "\n";
-  out << "\nField 20 x 20 cm at the centre, " << r.fieldStatistics.cells << " cells\n"
-      << "  scatter-to-primary ratio " << TextNumber(r.fieldStatistics.ratios.spr)
-      << ", scatter fraction " << TextNumber(r.fieldStatistics.ratios.scatterFraction) << "\n";
+  out << TextRatios(r.roiErrors) << "\nField 20 x 20 cm at the centre, " << r.fieldStatistics.cells
+      << " cells\n"
+      << TextRatios(r.fieldErrors);
   return out.str();
 }
 

@@ -120,16 +120,17 @@ CheckedRunRecord read_run_record_for(const std::filesystem::path& result_file) {
 CheckedBatchImages read_batch_images_for(const std::filesystem::path& result_file,
                                          const CheckedRunRecord& record) {
   CheckedBatchImages checked;
+  const std::string record_file = (result_file.parent_path() / RUN_RECORD_NAME).string();
   if (record.match != RunRecordMatch::Matches) {
-    checked.reason = (result_file.parent_path() / RUN_RECORD_NAME).string() +
-                     " does not describe " + result_file.string();
+    checked.reason = record.match == RunRecordMatch::Absent
+                         ? "no " + record_file + " (a run without options)"
+                         : record_file + " does not describe " + result_file.string();
     return checked;
   }
   const std::optional<BatchImagesRecord>& named = record.fields.batch_images;
   if (!named) {
     checked.match = BatchImagesMatch::NotRecorded;
-    checked.reason =
-        (result_file.parent_path() / RUN_RECORD_NAME).string() + " names no batch images";
+    checked.reason = record_file + " names no batch images";
     return checked;
   }
   const std::filesystem::path file = result_file.parent_path() / named->file;

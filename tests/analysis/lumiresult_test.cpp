@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/batch_images.h"
 #include "formats/sha256_file.h"
 #include "formats/spectrum_record.h"
 #include "result_fixture.h"
@@ -138,9 +139,12 @@ TEST(Lumiresult, OtherRoiTextReportAndNoHistoryFile) {
   const Outcome text = Lumiresult(dir, {});
   ASSERT_EQ(text.status, 0) << text.err;
   for (const char* part :
-       {"Histories: unknown", "100 cells", "primary: mean 105, sample SD 5.02519",
-        "scatter-to-primary ratio 0.380952, scatter fraction 0.275862", "10000 cells",
-        "scatter-to-primary ratio 0.286667"})
+       {"Histories: unknown", "100 cells",
+        // Without batch images the errors are the cells' estimates: 5.02519 / sqrt(100).
+        "primary: mean 105.00 ± 0.50 (approx.), sample SD 5.02519",
+        "scatter-to-primary ratio 0.3810 ± 0.0018 (approx.), scatter fraction 0.27586 ± 0.00096 "
+        "(approx.)",
+        "10000 cells", "scatter-to-primary ratio 0.28667 ± 0.00017 (approx.)"})
     EXPECT_NE(text.out.find(part), std::string::npos) << part << "\n" << text.out;
 }
 
@@ -263,6 +267,82 @@ TEST(Lumiresult, ProfilesAveragedOverTheBand) {
   // Row 1 with width 11 is cut to rows 1..6, all outside the field.
   const Outcome edge = Lumiresult(dir, {"--profile", "row", "1", "--width", "11"});
   EXPECT_EQ(CsvLine(edge.out, 75), (std::vector<double>{14.9, 0, 30, 30}));
+}
+
+// Four batches of the known result: each cell a quarter of its value, but the
+// ROI's primary cells differ by DELTA[b] from batch to batch (summing to
+// none). Their ROI sums 2625 + 100 DELTA[b] give the primary's total and mean
+// errors sqrt(4/3 * 100000) and that / 100; the scattered ROI sums are 1000 in
+// every batch, so SPR's error is R sqrt(4/3 * 100000) / 10500 with R = 40 / 105.
+constexpr double DELTA[] = {1, -1, 2, -2};
+const double ROI_SUM_ERROR = std::sqrt(4.0 / 3 * 100000);
+
+void WriteBatchesAndRecord(const fs::path& dir) {
+  lumora::BatchImages b{4, {"primary", "scattered", "all", "all_e2"}, {}};
+  b.values.resize(4 * 4 * lumora::IMAGE_CELLS);
+  for (int batch = 0; batch < 4; ++batch)
+    for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS)
+      for (int j = 1; j <= 150; ++j)
+        for (int i = 1; i <= 150; ++i)
+          b.at(batch, lumora::image_index(kind), i - 1, j - 1) =
+              Known(kind, i, j) / 4 +
+              (kind != lumora::ImageKind::Scattered && InRoi(i, j) ? DELTA[batch] : 0);
+  ASSERT_EQ(lumora::write_batch_images((dir / "Result.batches.npy").string(), b), "");
+  WriteText(dir / "Result.json",
+            R"({"mode": "parallel", "result_sha256": ")" +
+                lumora::sha256_of_file(dir / "Result.dat") +
+                R"(", "batch_images": {"file": "Result.batches.npy", "sha256": ")" +
+                lumora::sha256_of_file(dir / "Result.batches.npy") +
+                R"(", "batches": 4, "kinds": ["primary", "scattered", "all", "all_e2"]}})");
+}
+
+TEST(Lumiresult, ErrorsFromTheBatchImagesTheRecordNames) {
+  const fs::path dir = DirectoryWithResult();
+  WriteBatchesAndRecord(dir);
+  const Outcome o = Lumiresult(dir, {"--json"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(o.out)).object();
+  EXPECT_EQ(json["stderr"]["source"].toString(), "batches");
+  EXPECT_EQ(json["stderr"]["batches"].toInt(), 4);
+  const QJsonObject roi = json["roi"].toObject();
+  EXPECT_DOUBLE_EQ(roi["spr"].toDouble(), 40.0 / 105);  // the existing keys as they were
+  EXPECT_NEAR(roi["spr_stderr"].toDouble(), 40.0 / 105 * ROI_SUM_ERROR / 10500, 1e-12);
+  EXPECT_NEAR(roi["primary"]["mean_keV_stderr"].toDouble(), ROI_SUM_ERROR / 100, 1e-10);
+  EXPECT_NEAR(roi["primary"]["sum_keV_stderr"].toDouble(), ROI_SUM_ERROR, 1e-9);
+  EXPECT_EQ(roi["scattered"]["mean_keV_stderr"].toDouble(), 0);
+  EXPECT_NEAR(json["images"]["primary"]["total_keV_stderr"].toDouble(), ROI_SUM_ERROR, 1e-9);
+  EXPECT_TRUE(json["field"]["spr_stderr"].isDouble());
+
+  const Outcome text = Lumiresult(dir, {});
+  ASSERT_EQ(text.status, 0) << text.err;
+  for (const char* part : {"Standard errors: from 4 batches of histories",
+                           "primary      1050000 ± 370 ", "primary: mean 105.0 ± 3.7, sample SD",
+                           "scatter-to-primary ratio 0.381 ± 0.013, scatter fraction"})
+    EXPECT_NE(text.out.find(part), std::string::npos) << part << "\n" << text.out;
+  EXPECT_EQ(text.out.find("approx."), std::string::npos) << text.out;
+
+  // The profile gains each point's error: a cell of the ROI, sqrt(4/3 * 10).
+  const Outcome profile = Lumiresult(dir, {"--profile", "row", "75"});
+  ASSERT_EQ(profile.status, 0) << profile.err;
+  EXPECT_EQ(profile.out.substr(0, profile.out.find('\n')),
+            "position_cm,primary_keV,scattered_keV,all_keV,primary_keV_stderr,scattered_keV_"
+            "stderr,all_keV_stderr");
+  const std::vector<double> centre = CsvLine(profile.out, 75);
+  ASSERT_EQ(centre.size(), 7u);
+  EXPECT_NEAR(centre[4], std::sqrt(4.0 / 3 * 10), 1e-12);
+  EXPECT_EQ(centre[5], 0);
+
+  // A batch file that is not the one recorded is left out, and the report says why.
+  WriteText(dir / "Result.batches.npy", "stale");
+  const Outcome stale = Lumiresult(dir, {"--json"});
+  const QJsonObject staleJson =
+      QJsonDocument::fromJson(QByteArray::fromStdString(stale.out)).object();
+  EXPECT_EQ(staleJson["stderr"]["source"].toString(), "cells");
+  EXPECT_TRUE(staleJson["stderr"]["reason"].toString().contains("SHA-256 differs"));
+  EXPECT_TRUE(staleJson["images"]["primary"]["total_keV_stderr"].isNull());
+  EXPECT_NEAR(staleJson["roi"]["primary"]["mean_keV_stderr"].toDouble(), ROI_SD / 10, 1e-12);
+  EXPECT_EQ(Lumiresult(dir, {"--profile", "row", "75"}).out.substr(0, 46),
+            "position_cm,primary_keV,scattered_keV,all_keV\n");
 }
 
 TEST(Lumiresult, CsvFilesHoldTheValuesAsRead) {
