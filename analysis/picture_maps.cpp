@@ -83,6 +83,26 @@ std::vector<double> LocalSprMap(const ImageTable& images) {
   return map;
 }
 
+Uncertain TypicalLocalSpr(const ImageTable& images, const std::vector<double>& sprMap,
+                          const BatchImages* batches) {
+  const CellRange field = CellsInRectangle(FIELD_REGION);
+  std::vector<double> ratios, errors;
+  bool approximate = batches == nullptr;
+  for (int j = field.jFirst; j <= field.jLast; ++j)
+    for (int i = field.iFirst; i <= field.iLast; ++i) {
+      if (!std::isfinite(sprMap[(j - 1) * IMAGE_SIZE + (i - 1)])) continue;
+      const Uncertain spr = MeasureRegion(images, batches, CellsAround(i, j, 1)).spr;
+      ratios.push_back(spr.value);
+      if (std::isfinite(spr.error)) errors.push_back(spr.error);
+      approximate = spr.approximate;
+    }
+  Uncertain typical;
+  typical.approximate = approximate;
+  if (!ratios.empty()) typical.value = Quantile(ratios, 0.5);
+  if (!errors.empty()) typical.error = Quantile(errors, 0.5);
+  return typical;
+}
+
 double SprScaleTop(const std::vector<double>& sprMap) {
   std::vector<double> values = FieldValues(sprMap);
   const double top = values.empty() ? 0 : Quantile(values, SCALE_QUANTILE);

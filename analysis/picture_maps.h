@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/uncertainty.h"
 #include "formats/result_file.h"
 
 namespace lumora {
@@ -32,6 +33,13 @@ double ImageMaximum(const ImageTable& images);
 // mean primary is below half its median over the irradiated field
 // (15, 15, 20, 20), too few primary photons for a meaningful ratio.
 std::vector<double> LocalSprMap(const ImageTable& images);
+
+// What the SPR map's legend says of its noise: the median over the irradiated
+// field of the ratios the map shows (`value`) and of their standard errors
+// (`error`, MeasureRegion's of each 3 x 3 block: from `batches` when given,
+// else estimated from the cells and `approximate`); NaN when it shows none there.
+Uncertain TypicalLocalSpr(const ImageTable& images, const std::vector<double>& sprMap,
+                          const BatchImages* batches);
 
 // The top of the SPR map's colour scale: the 99th percentile of the map's
 // ratios in the irradiated field, so that a few noisy cells do not set the

@@ -140,4 +140,15 @@ std::string FormatWithError(double value, double error) {
          ")" + tail;
 }
 
+// The error as FormatWithError writes it beside a value of 0, whose power of
+// ten, in the widest form, is the error's own.
+std::string FormatError(double error) {
+  if (!std::isfinite(error) || error <= 0) return {};
+  const std::string text = FormatWithError(0, error);
+  const std::string between = " ± ";
+  std::string alone = text.substr(text.find(between) + between.size());
+  if (const std::size_t close = alone.find(')'); close != std::string::npos) alone.erase(close, 1);
+  return alone;
+}
+
 }  // namespace lumora

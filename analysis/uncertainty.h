@@ -47,4 +47,8 @@ RegionUncertainty MeasureRegion(const ImageTable& images, const BatchImages* bat
 // approximate error is the caller's part.
 std::string FormatWithError(double value, double error);
 
+// The error part of that text alone ("0.053", "370", "1.2e-08"); empty for an
+// error that is unknown or 0.
+std::string FormatError(double error);
+
 }  // namespace lumora

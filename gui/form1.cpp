@@ -21,6 +21,7 @@
 #include "formats/history_file.h"
 #include "formats/read_leading_number.h"
 #include "formats/result_file.h"
+#include "formats/run_record_file.h"
 #include "image_rendering.h"
 #include "main_menus.h"
 #include "module1.h"
@@ -320,6 +321,7 @@ void Form1::loadResult() {
     warner_.warn(this, DescribeResultFileProblem(e.problem));
     return;
   }
+  module_.BatchData = std::move(lumora::read_batch_images_for(RESULT_FILE).images);
   const ResultDescription description = DescribeResult(RESULT_FILE);
   menus_->resultLoaded(RESULT_FILE, description);
   readout_->resultLoaded(RESULT_FILE, description.run);

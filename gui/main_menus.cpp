@@ -180,7 +180,8 @@ void MainMenus::exportImageData() {
 // While the window is shown its point and ROI are marked on the picture.
 void MainMenus::openProfileWindow() {
   if (!profile_) {
-    profile_ = new ProfileWindow(module_.ImageData, *dialogs_, warner_, &window_);
+    profile_ =
+        new ProfileWindow(module_.ImageData, module_.BatchData, *dialogs_, warner_, &window_);
     profile_->setAttribute(Qt::WA_DeleteOnClose);
     profile_->setRunDescription(run_);
     profile_->installEventFilter(this);
@@ -193,7 +194,7 @@ void MainMenus::openProfileWindow() {
 
 void MainMenus::drawSprMap() {
   picture1_.cls();
-  DrawSprMap(module_.ImageData, picture1_);
+  DrawSprMap(module_.ImageData, module_.BatchData, picture1_);
   emit sprMapDrawn();
 }
 

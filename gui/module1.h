@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "formats/batch_images.h"
 #include "formats/result_file.h"
 #include "run_steps.h"
 #include "spectrum/spectrum_tables.h"
@@ -16,6 +17,9 @@ struct Module1 {
   lumora::ImageKind ImageKind = lumora::ImageKind::All;  // the image to draw
   lumora::ImageTable ImageData;  // the three images of the last load (keV per cell)
   double ImageMax = 0;           // largest value of the three images, their common scale
+  // The batch images of the last load, when its run record names them and
+  // they are the file it names (batches 0 otherwise): the source of the errors.
+  lumora::BatchImages BatchData;
   std::optional<lumora::FileTime> LastEngineStart;  // the last ③ of this session
 };
 

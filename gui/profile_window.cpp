@@ -1,5 +1,6 @@
 #include "profile_window.h"
 
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QStatusBar>
@@ -22,6 +24,7 @@
 #include "analysis/result_csv.h"
 #include "file_dialogs.h"
 #include "formats/whole_file.h"
+#include "uncertain_text.h"
 #include "warnings.h"
 
 namespace {
@@ -33,6 +36,10 @@ const char* const SERIES_NAMES[] = {QT_TRANSLATE_NOOP("ProfileWindow", "一次�
                                     QT_TRANSLATE_NOOP("ProfileWindow", "全光子線")};
 const QColor SERIES_COLOURS[] = {QColor(0, 90, 200), QColor(220, 80, 0), QColor(40, 40, 40)};
 
+// Opacity of the ±1 standard error bands under the curves.
+constexpr int BAND_ALPHA = 60;
+
+// The chart's series: the three curves, then their error bands in the same order.
 QChartView* NewChart(const QString& title, const QString& axisTitle, QWidget* parent) {
   auto* chart = new QChart;
   chart->setTitle(title);
@@ -42,6 +49,15 @@ QChartView* NewChart(const QString& title, const QString& axisTitle, QWidget* pa
         QCoreApplication::translate("ProfileWindow", SERIES_NAMES[lumora::image_index(kind)]));
     series->setColor(SERIES_COLOURS[lumora::image_index(kind)]);
     chart->addSeries(series);
+  }
+  for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS) {
+    auto* band = new QAreaSeries(new QLineSeries, new QLineSeries);
+    QColor fill = SERIES_COLOURS[lumora::image_index(kind)];
+    fill.setAlpha(BAND_ALPHA);
+    band->setBrush(fill);
+    band->setPen(Qt::NoPen);
+    chart->addSeries(band);
+    chart->legend()->markers(band).first()->setVisible(false);
   }
   auto* x = new QValueAxis;
   x->setTitleText(axisTitle);
@@ -64,17 +80,28 @@ QChartView* NewChart(const QString& title, const QString& axisTitle, QWidget* pa
   return view;
 }
 
-void Plot(QChartView* view, const std::vector<lumora::ProfilePoint>& profile) {
+// The curves and their bands of ±1 standard error (empty where it is unknown);
+// returns whether any band is shown.
+bool Plot(QChartView* view, const std::vector<lumora::ProfilePoint>& profile) {
   double top = 0;
+  bool banded = false;
   const QList<QAbstractSeries*> series = view->chart()->series();
   for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS) {
     const int k = lumora::image_index(kind);
-    QList<QPointF> points;
+    QList<QPointF> points, upper, lower;
     for (const lumora::ProfilePoint& p : profile) {
       points << QPointF(p.positionCm, p.keV[k]);
       top = std::max(top, p.keV[k]);
+      if (!std::isfinite(p.keVError[k])) continue;
+      upper << QPointF(p.positionCm, p.keV[k] + p.keVError[k]);
+      lower << QPointF(p.positionCm, p.keV[k] - p.keVError[k]);
+      top = std::max(top, p.keV[k] + p.keVError[k]);
+      banded = banded || p.keVError[k] > 0;
     }
     static_cast<QLineSeries*>(series[k])->replace(points);
+    auto* band = static_cast<QAreaSeries*>(series[lumora::IMAGE_KINDS + k]);
+    band->upperSeries()->replace(upper);
+    band->lowerSeries()->replace(lower);
   }
   // Ticks at round numbers: the axis grows to a multiple of 1, 2 or 5 times a
   // power of ten above the highest point, in as many decimals as that step needs.
@@ -85,6 +112,7 @@ void Plot(QChartView* view, const std::vector<lumora::ProfilePoint>& profile) {
   const double step = (y->max() - y->min()) / (y->tickCount() - 1);
   const int decimals = -static_cast<int>(std::floor(std::log10(step) + 1e-9));
   y->setLabelFormat(QString("%.%1f").arg(std::max(0, decimals)));
+  return banded;
 }
 
 QString Number(double value, int digits) {
@@ -93,9 +121,13 @@ QString Number(double value, int digits) {
 
 }  // namespace
 
-ProfileWindow::ProfileWindow(const lumora::ImageTable& images, FileDialogs& dialogs, Warner& warner,
-                             QWidget* parent)
-    : QWidget(parent, Qt::Window), images_(images), dialogs_(dialogs), warner_(warner) {
+ProfileWindow::ProfileWindow(const lumora::ImageTable& images, const lumora::BatchImages& batches,
+                             FileDialogs& dialogs, Warner& warner, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      images_(images),
+      batches_(batches),
+      dialogs_(dialogs),
+      warner_(warner) {
   setObjectName("ProfileWindow");
   setWindowTitle(tr("プロファイル"));
 
@@ -188,6 +220,10 @@ int ProfileWindow::column() const {
   return std::clamp(lumora::CellAt(x_), 1, lumora::IMAGE_SIZE);
 }
 
+const lumora::BatchImages* ProfileWindow::batches() const {
+  return batches_.batches > 0 ? &batches_ : nullptr;
+}
+
 lumora::Rectangle ProfileWindow::roi() const {
   const double size = roiChoice->currentData().toDouble();
   return {x_, y_, size, size};
@@ -196,30 +232,36 @@ lumora::Rectangle ProfileWindow::roi() const {
 void ProfileWindow::refresh() {
   pointLabel->setText(
       tr("点 (%1, %2) cm — 画像をクリックして点を選択").arg(x_, 0, 'f', 1).arg(y_, 0, 'f', 1));
-  Plot(rowChart, lumora::Profile(images_, lumora::ProfileAxis::Row, row(), bandWidth()));
-  Plot(columnChart, lumora::Profile(images_, lumora::ProfileAxis::Column, column(), bandWidth()));
+  // The bands' note follows the title: batch errors, or estimates from the band's cells.
+  const QString bands = batches() ? tr("　帯は ±1σ") : tr("　帯は ±1σ（概算）");
+  const bool rowBanded = Plot(
+      rowChart, lumora::Profile(images_, lumora::ProfileAxis::Row, row(), bandWidth(), batches()));
+  const bool columnBanded = Plot(columnChart, lumora::Profile(images_, lumora::ProfileAxis::Column,
+                                                              column(), bandWidth(), batches()));
   rowChart->chart()->setTitle(
-      tr("水平プロファイル（行 j = %1、幅 %2 セル）").arg(row()).arg(bandWidth()));
+      tr("水平プロファイル（行 j = %1、幅 %2 セル）").arg(row()).arg(bandWidth()) +
+      (rowBanded ? bands : QString()));
   columnChart->chart()->setTitle(
-      tr("垂直プロファイル（列 i = %1、幅 %2 セル）").arg(column()).arg(bandWidth()));
+      tr("垂直プロファイル（列 i = %1、幅 %2 セル）").arg(column()).arg(bandWidth()) +
+      (columnBanded ? bands : QString()));
   fillTable();
   emit roiChanged();
 }
 
 void ProfileWindow::fillTable() {
-  const lumora::RegionStatistics s =
-      lumora::AnalyseRegion(images_, lumora::CellsInRectangle(roi()));
-  const QString values[] = {Number(s.meanKeV[0], 1), Number(s.sdKeV[0], 1),
-                            Number(s.meanKeV[1], 1), Number(s.sdKeV[1], 1),
-                            Number(s.meanKeV[2], 1), Number(s.sdKeV[2], 1),
-                            Number(s.ratios.spr, 4), Number(s.ratios.scatterFraction, 4),
-                            QString::number(s.cells)};
+  const lumora::CellRange cells = lumora::CellsInRectangle(roi());
+  const lumora::RegionStatistics s = lumora::AnalyseRegion(images_, cells);
+  const lumora::RegionUncertainty e = lumora::MeasureRegion(images_, batches(), cells);
+  const QString values[] = {
+      WithError(e.meanKeV[0]), Number(s.sdKeV[0], 1),        WithError(e.meanKeV[1]),
+      Number(s.sdKeV[1], 1),   WithError(e.meanKeV[2]),      Number(s.sdKeV[2], 1),
+      WithError(e.spr),        WithError(e.scatterFraction), QString::number(s.cells)};
   for (int row = 0; row < table->rowCount(); ++row) table->item(row, 0)->setText(values[row]);
-  const lumora::RegionStatistics field =
-      lumora::AnalyseRegion(images_, lumora::CellsInRectangle(lumora::FIELD_REGION));
+  const lumora::RegionUncertainty field =
+      lumora::MeasureRegion(images_, batches(), lumora::CellsInRectangle(lumora::FIELD_REGION));
   findChild<QLabel*>("fieldLabel")
       ->setText(tr("中央 20 × 20 cm: SPR %1、散乱線含有率 %2")
-                    .arg(Number(field.ratios.spr, 4), Number(field.ratios.scatterFraction, 4)));
+                    .arg(WithError(field.spr), WithError(field.scatterFraction)));
 }
 
 void ProfileWindow::savePlotAsPng() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/cell_region.h"
+#include "formats/batch_images.h"
 #include "formats/result_file.h"
 
 class FileDialogs;
@@ -17,15 +18,18 @@ class Warner;
 
 // The profile window 「プロファイル」: horizontal and vertical profiles of the
 // primary, scattered and all-photon images through a chosen point, averaged
-// over a band of rows or columns, and a table of the statistics of a square
-// ROI around the point with the ratios over the central 20 x 20 cm. Saves
-// are confirmed in the status bar.
+// over a band of rows or columns, each with a band of ±1 standard error, and a
+// table of the statistics of a square ROI around the point with the ratios
+// over the central 20 x 20 cm, the means and ratios with their errors. The
+// errors come from the batch images (none when their count is 0), otherwise
+// they are estimated from the cells and marked so. Saves are confirmed in the
+// status bar.
 class ProfileWindow : public QWidget {
   Q_OBJECT
 
  public:
-  ProfileWindow(const lumora::ImageTable& images, FileDialogs& dialogs, Warner& warner,
-                QWidget* parent = nullptr);
+  ProfileWindow(const lumora::ImageTable& images, const lumora::BatchImages& batches,
+                FileDialogs& dialogs, Warner& warner, QWidget* parent = nullptr);
 
   // The point on the 0.2-cm grid of cell corners nearest to (x, y) cm, kept
   // inside the image; the default is the centre (15, 15).
@@ -63,8 +67,10 @@ class ProfileWindow : public QWidget {
   int row() const;     // j of the horizontal profile
   int column() const;  // i of the vertical profile
   void fillTable();
+  const lumora::BatchImages* batches() const;  // null without batch images
 
   const lumora::ImageTable& images_;
+  const lumora::BatchImages& batches_;
   FileDialogs& dialogs_;
   Warner& warner_;
   QWidget* charts_;

@@ -5,6 +5,7 @@
 #include "analysis/picture_maps.h"
 #include "image_rendering.h"
 #include "picture_box.h"
+#include "uncertain_text.h"
 
 namespace {
 
@@ -16,14 +17,16 @@ QColor ToColour(lumora::Rgb c) {
 // over-range swatch above it: the beam, 20 cm wide at the entrance, leaves the
 // phantom about 25 cm wide, so the right margin beyond x = 550 (27.5 cm) lies
 // outside it. The crosshair crosses y = 300: with four ticks (y = 100, 233,
-// 367, 500) no number lies under it.
+// 367, 500) no number lies under it. The typical error stands in two lines below the bar.
 constexpr int BAR_LEFT = 556, BAR_RIGHT = 566, BAR_TOP = 100, BAR_BOTTOM = 500;
+constexpr int ERROR_TOP = BAR_BOTTOM + 8, ERROR_LINE = 12;
 constexpr int BAR_TICKS = 4;
 constexpr int SWATCH_TOP = BAR_TOP - 14, SWATCH_BOTTOM = BAR_TOP - 4;
 
 }  // namespace
 
-void DrawSprMap(const lumora::ImageTable& images, PictureBox& picture1) {
+void DrawSprMap(const lumora::ImageTable& images, const lumora::BatchImages& batches,
+                PictureBox& picture1) {
   const std::vector<double> map = lumora::LocalSprMap(images);
   const double top = lumora::SprScaleTop(map);
   for (int j = 1; j <= lumora::IMAGE_SIZE; ++j)
@@ -32,7 +35,12 @@ void DrawSprMap(const lumora::ImageTable& images, PictureBox& picture1) {
                     QPointF(CellFirstPixel(i + 1) - 1, CellFirstPixel(j + 1) - 1),
                     ToColour(lumora::SprColour(map[(j - 1) * lumora::IMAGE_SIZE + (i - 1)], top)));
 
-  picture1.fill({BAR_LEFT - 4, SWATCH_TOP - 24}, {599, BAR_BOTTOM + 12}, Qt::white);
+  const QStringList error =
+      ErrorAlone(lumora::TypicalLocalSpr(images, map, batches.batches > 0 ? &batches : nullptr))
+          .split('\n', Qt::SkipEmptyParts);
+  picture1.fill({BAR_LEFT - 4, SWATCH_TOP - 24},
+                {599, std::max<double>(BAR_BOTTOM + 12, ERROR_TOP + ERROR_LINE * error.size() + 4)},
+                Qt::white);
   picture1.fill({BAR_LEFT, SWATCH_TOP}, {BAR_RIGHT, SWATCH_BOTTOM},
                 ToColour(lumora::SPR_OVER_RANGE_COLOUR));
   for (int y = BAR_TOP; y <= BAR_BOTTOM; ++y) {
@@ -52,4 +60,7 @@ void DrawSprMap(const lumora::ImageTable& images, PictureBox& picture1) {
     picture1.print({BAR_RIGHT + 4, y - 7}, QString::number(top * k / (BAR_TICKS - 1), 'f', 2), font,
                    Qt::black);
   }
+  for (int line = 0; line < error.size(); ++line)
+    picture1.print({BAR_LEFT - 4, double(ERROR_TOP + ERROR_LINE * line)}, error[line], font,
+                   Qt::black);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/batch_images.h"
 #include "formats/result_file.h"
 
 class PictureBox;
@@ -11,5 +12,8 @@ class PictureBox;
 // colour above the scale. A colour scale bar with its numbers (0 to the
 // field's 99th percentile) and the over-range swatch above it stand in the
 // right margin outside the beam, its numbers clear of the crosshair, which is
-// not part of the picture.
-void DrawSprMap(const lumora::ImageTable& images, PictureBox& picture1);
+// not part of the picture; below the bar, the typical standard error of a
+// cell's SPR over the field ("± 0.053", 「概算」 when estimated from the cells,
+// as without batch images: `batches` with a count of 0).
+void DrawSprMap(const lumora::ImageTable& images, const lumora::BatchImages& batches,
+                PictureBox& picture1);

@@ -160,4 +160,8 @@ CheckedBatchImages read_batch_images_for(const std::filesystem::path& result_fil
   return checked;
 }
 
+CheckedBatchImages read_batch_images_for(const std::filesystem::path& result_file) {
+  return read_batch_images_for(result_file, read_run_record_for(result_file));
+}
+
 }  // namespace lumora

@@ -508,6 +508,14 @@
         <source>保存しました: %1</source>
         <translation>Saved: %1</translation>
     </message>
+    <message>
+        <source>&#x3000;帯は ±1σ</source>
+        <translation>; bands ±1σ</translation>
+    </message>
+    <message>
+        <source>&#x3000;帯は ±1σ（概算）</source>
+        <translation>; bands ±1σ (approx.)</translation>
+    </message>
 </context>
 <context>
     <name>ResultFile</name>
@@ -730,6 +738,17 @@
     <message>
         <source>x %1 cm, y %2 cm&#x3000;セル (%3, %4)&#x3000;一次線 %5&#x3000;散乱線 %6&#x3000;全光子線 %7 keV&#x3000;SPR(3×3) %8</source>
         <translation>x %1 cm, y %2 cm   cell (%3, %4)   primary %5   scatter %6   all photons %7 keV   SPR(3×3) %8</translation>
+    </message>
+</context>
+<context>
+    <name>UncertainText</name>
+    <message>
+        <source>%1（概算）</source>
+        <translation>%1 (approx.)</translation>
+    </message>
+    <message>
+        <source>概算</source>
+        <translation>approx.</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "analysis/image_statistics.h"
+#include "analysis/picture_maps.h"
 
 namespace lumora {
 namespace {
@@ -158,6 +159,31 @@ TEST(Profile, EachPointCarriesTheErrorOfItsBandMean) {
   EXPECT_TRUE(std::isnan(Profile(images, ProfileAxis::Row, 20, 1)[9].keVError[p]));
 }
 
+// Every cell a quarter of P_b and S_b: each 3 x 3 block's SPR is 0.3 with the
+// error 0.007 of the region above (a ratio's error does not change when both
+// sums are scaled alike).
+TEST(TypicalLocalSpr, TheMediansOverTheFieldOfTheMapsRatiosAndTheirErrors) {
+  BatchImages batches{5, {"scattered", "primary"}, {}};
+  batches.values.resize(5 * 2 * IMAGE_CELLS);
+  for (int b = 0; b < 5; ++b)
+    for (int j = 0; j < IMAGE_SIZE; ++j)
+      for (int i = 0; i < IMAGE_SIZE; ++i) {
+        batches.at(b, 0, i, j) = S[b] / 4;
+        batches.at(b, 1, i, j) = P[b] / 4;
+      }
+  const ImageTable images = SummedImages(batches);
+  const std::vector<double> map = LocalSprMap(images);
+  const Uncertain typical = TypicalLocalSpr(images, map, &batches);
+  EXPECT_NEAR(typical.value, 0.3, 1e-12);
+  EXPECT_NEAR(typical.error, 0.007, 1e-12);
+  EXPECT_FALSE(typical.approximate);
+  EXPECT_TRUE(TypicalLocalSpr(images, map, nullptr).approximate);
+  const Uncertain none =
+      TypicalLocalSpr(images, std::vector<double>(IMAGE_CELLS, std::nan("")), &batches);
+  EXPECT_TRUE(std::isnan(none.value));
+  EXPECT_TRUE(std::isnan(none.error));
+}
+
 TEST(FormatWithError, TwoDigitsOfTheErrorAndTheValueToTheSamePlace) {
   const double nan = std::nan("");
   const struct {
@@ -181,6 +207,9 @@ TEST(FormatWithError, TwoDigitsOfTheErrorAndTheValueToTheSamePlace) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FormatWithError(c.value, c.error), c.text) << c.value << " " << c.error;
+  const std::pair<double, const char*> alone[] = {
+      {0.0532, "0.053"}, {0.0996, "0.10"}, {365.1, "370"}, {2.5e-9, "2.5e-09"}, {0, ""}, {nan, ""}};
+  for (const auto& [error, text] : alone) EXPECT_EQ(FormatError(error), text) << error;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "main_menus.h"
 
 #include <QAction>
+#include <QAreaSeries>
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include "engine_launch.h"
 #include "engine_mode_setting.h"
 #include "file_dialogs.h"
+#include "formats/batch_images.h"
 #include "formats/sha256_file.h"
 #include "formats/spectrum_record.h"
 #include "program_settings.h"
@@ -125,7 +127,8 @@ TEST_F(MainMenusTest, EngineModeIsRememberedAndPassedToTheEngine) {
   EXPECT_EQ(form1->engineMode().engineArguments(), QStringList());
   parallel->trigger();
   EXPECT_FALSE(standard->isChecked());
-  EXPECT_EQ(form1->engineMode().engineArguments(), QStringList({"--threads", "auto", "--seed", "1"}));
+  EXPECT_EQ(form1->engineMode().engineArguments(),
+            QStringList({"--threads", "auto", "--seed", "1"}));
 
   // The next start of the program finds the choice.
   form1.reset();
@@ -368,19 +371,20 @@ TEST_F(MainMenusTest, ProfileWindowFollowsTheClickWidthAndRoiSize) {
   EXPECT_EQ(window->pointX(), 15);
   EXPECT_EQ(window->pointY(), 15);
 
-  // Default: 2 cm ROI around the centre, cells 71..80 as lumiresult's default.
+  // Default: 2 cm ROI around the centre, cells 71..80 as lumiresult's default. Without
+  // batch images the means' errors are estimated from the cells, SD / sqrt(100), and marked.
   auto cell = [&](int row) { return window->table->item(row, 0)->text(); };
-  EXPECT_EQ(cell(0), "175.5");  // primary mean
+  EXPECT_EQ(cell(0), "175.50 ± 0.29（概算）");  // primary mean, SD sqrt(825 / 99)
   EXPECT_EQ(cell(1), QString::number(std::sqrt(825.0 / 99), 'f', 1));
-  EXPECT_EQ(cell(2), "151.0");
-  EXPECT_EQ(cell(6), QString::number(151 / 175.5, 'f', 4));
-  EXPECT_EQ(cell(7), QString::number(151 / 326.5, 'f', 4));
+  EXPECT_EQ(cell(2), "151.00 ± 0.58（概算）");    // scattered 2 j: twice the SD
+  EXPECT_EQ(cell(6), "0.8604 ± 0.0036（概算）");  // 151 / 175.5
+  EXPECT_EQ(cell(7), "0.4625 ± 0.0010（概算）");  // 151 / 326.5
   EXPECT_EQ(cell(8), "100");
   const lumora::RegionStatistics field =
       lumora::AnalyseRegion(module.ImageData, lumora::CellsInRectangle(lumora::FIELD_REGION));
   EXPECT_TRUE(window->findChild<QLabel*>("fieldLabel")
                   ->text()
-                  .contains(QString::number(field.ratios.spr, 'f', 4)));
+                  .contains(QString::number(field.ratios.spr, 'f', 4) + " ± "));
 
   const struct {
     int roiIndex;
@@ -397,7 +401,7 @@ TEST_F(MainMenusTest, ProfileWindowFollowsTheClickWidthAndRoiSize) {
   EXPECT_EQ(window->pointY(), 20);
   EXPECT_DOUBLE_EQ(SeriesY(window->rowChart, 1, 0), 202);     // scattered along row 101
   EXPECT_DOUBLE_EQ(SeriesY(window->columnChart, 0, 0), 151);  // primary along column 51
-  EXPECT_EQ(cell(0), "150.5");                                // cells 46..55
+  EXPECT_TRUE(cell(0).startsWith("150.50 ± 0.29"));           // cells 46..55
 
   // Widths: near the top edge the band is cut to the rows that exist.
   MouseAt(QEvent::MouseButtonPress, {201, 2});
@@ -430,9 +434,12 @@ TEST_F(MainMenusTest, ProfileAxesTickAtRoundNumbers) {
     for (QChartView* view : {window->rowChart, window->columnChart}) {
       auto* y = static_cast<QValueAxis*>(view->chart()->axes(Qt::Vertical).first());
       double top = 0;
-      for (QAbstractSeries* series : view->chart()->series())
-        for (const QPointF& p : static_cast<QLineSeries*>(series)->points())
-          top = std::max(top, p.y());
+      // The curves, and the upper edges of their error bands.
+      for (QAbstractSeries* series : view->chart()->series()) {
+        auto* line = qobject_cast<QLineSeries*>(series);
+        if (auto* band = qobject_cast<QAreaSeries*>(series)) line = band->upperSeries();
+        for (const QPointF& p : line->points()) top = std::max(top, p.y());
+      }
       const double step = (y->max() - y->min()) / (y->tickCount() - 1);
       const double leading = step / std::pow(10, std::floor(std::log10(step) + 1e-9));
       EXPECT_EQ(y->min(), 0) << c.scale;
@@ -444,6 +451,57 @@ TEST_F(MainMenusTest, ProfileAxesTickAtRoundNumbers) {
       EXPECT_EQ(y->labelFormat(), c.labels) << c.scale;
     }
   }
+}
+
+// With batch images that Result.json names the errors are theirs, unmarked:
+// four batches of a quarter of each cell, the ROI's primary cells differing by
+// DELTA[b] (summing to none), so that the ROI's primary sums 4387.5 + 100 DELTA[b]
+// give the mean's error sqrt(4/3 * 100000) / 100 = 3.65 and SPR 151 / 175.5 the
+// error SPR sqrt(4/3 * 100000) / 17550 = 0.0179 (the scattered sums do not vary).
+TEST_F(MainMenusTest, ErrorsComeFromTheBatchImagesTheRunRecordNames) {
+  constexpr double DELTA[] = {1, -1, 2, -2};
+  WriteText("Result.dat", fixture::EngineLayout(Ramp));
+  lumora::BatchImages b{4, {"primary", "scattered", "all"}, {}};
+  b.values.resize(4 * 3 * lumora::IMAGE_CELLS);
+  for (int batch = 0; batch < 4; ++batch)
+    for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS)
+      for (int j = 1; j <= 150; ++j)
+        for (int i = 1; i <= 150; ++i) {
+          const bool varies =
+              kind != lumora::ImageKind::Scattered && i >= 71 && i <= 80 && j >= 71 && j <= 80;
+          b.at(batch, lumora::image_index(kind), i - 1, j - 1) =
+              Ramp(kind, i, j) / 4 + (varies ? DELTA[batch] : 0);
+        }
+  ASSERT_EQ(lumora::write_batch_images("Result.batches.npy", b), "");
+  WriteText("Result.json", R"({"mode": "parallel", "result_sha256": ")" +
+                               lumora::sha256_of_file("Result.dat") +
+                               R"(", "batch_images": {"file": "Result.batches.npy", "sha256": ")" +
+                               lumora::sha256_of_file("Result.batches.npy") +
+                               R"(", "batches": 4, "kinds": ["primary", "scattered", "all"]}})");
+  on1("Command7")->setEnabled(true);
+  on1("Command7")->click();
+  Action("解析", "プロファイル...")->trigger();
+  ProfileWindow* window = form1->menus()->profileWindow();
+  ASSERT_NE(window, nullptr);
+  auto cell = [&](int row) { return window->table->item(row, 0)->text(); };
+  EXPECT_EQ(cell(0), "175.5 ± 3.7");
+  EXPECT_EQ(cell(2), "151");  // no error: the same in every batch
+  EXPECT_EQ(cell(6), "0.860 ± 0.018");
+  // The band of the primary curve along row 76 spans ±1 error of a cell: sqrt(4/3 * 10).
+  auto* band = qobject_cast<QAreaSeries*>(window->rowChart->chart()->series()[3]);
+  ASSERT_NE(band, nullptr);
+  ASSERT_EQ(band->upperSeries()->count(), 150);
+  EXPECT_NEAR(band->upperSeries()->at(75).y() - band->lowerSeries()->at(75).y(),
+              2 * std::sqrt(4.0 / 3 * 10), 1e-9);
+  EXPECT_TRUE(window->rowChart->chart()->title().endsWith("帯は ±1σ"));
+
+  // The SPR map's legend writes the typical error below its bar.
+  Action("解析", "散乱線／一次線 比の画像")->trigger();
+  bool written = false;
+  for (int y = 508; y < 522; ++y)
+    for (int x = 552; x < 600; ++x)
+      written = written || Picture()->image().pixelColor(x, y) != Qt::white;
+  EXPECT_TRUE(written);
 }
 
 TEST_F(MainMenusTest, ProfileSavesCarryTheirConditionsAndAreConfirmed) {

@@ -98,4 +98,7 @@ struct CheckedBatchImages {
 CheckedBatchImages read_batch_images_for(const std::filesystem::path& result_file,
                                          const CheckedRunRecord& record);
 
+// The same, reading the record beside `result_file` first.
+CheckedBatchImages read_batch_images_for(const std::filesystem::path& result_file);
+
 }  // namespace lumora
