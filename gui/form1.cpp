@@ -93,7 +93,7 @@ Form1::Form1(Module1& module, Warner& warner) : module_(module), warner_(warner)
   setCentralWidget(area);
   createControls(area);
   menus_ = new MainMenus(*this, *Picture1, *Command6, module_, warner_);
-  readout_ = new StatusReadout(*this, *Picture1, module_.ImageData);
+  readout_ = new StatusReadout(*this, *Picture1, module_.ImageData, module_.BatchData);
   connect(readout_, &StatusReadout::pointClicked, menus_, &MainMenus::pointClicked);
   connect(menus_, &MainMenus::sprMapDrawn, readout_, &StatusReadout::sprMapDrawn);
   layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -12,11 +12,11 @@
 #include <cmath>
 
 #include "analysis/cell_region.h"
-#include "analysis/image_statistics.h"
 #include "elided_label.h"
 #include "formats/images.h"
 #include "image_rendering.h"
 #include "picture_box.h"
+#include "uncertain_text.h"
 
 namespace {
 
@@ -38,9 +38,15 @@ QPixmap GreyRamp() {
 
 }  // namespace
 
-QString DescribeCell(const lumora::ImageTable& images, QPointF cm) {
+QString DescribeCell(const lumora::ImageTable& images, const lumora::BatchImages& batches,
+                     QPointF cm) {
   const int i = lumora::CellAt(cm.x()), j = lumora::CellAt(cm.y());
   if (i == 0 || j == 0) return {};
+  const lumora::BatchImages* measured = batches.batches > 0 ? &batches : nullptr;
+  const lumora::RegionUncertainty cell = lumora::MeasureRegion(images, measured, {i, i, j, j});
+  const lumora::Uncertain spr =
+      lumora::MeasureRegion(images, measured, lumora::CellsAround(i, j, 1)).spr;
+  using lumora::image_index, lumora::ImageKind;
   return QCoreApplication::translate(
              "StatusReadout",
              "x %1 cm, y %2 cm　セル (%3, %4)　一次線 %5　散乱線 %6　全光子線 %7 keV"
@@ -48,15 +54,15 @@ QString DescribeCell(const lumora::ImageTable& images, QPointF cm) {
       .arg(Number(cm.x(), 3), Number(cm.y(), 3))
       .arg(i)
       .arg(j)
-      .arg(images(lumora::ImageKind::Primary, i, j), 0, 'g', 6)
-      .arg(images(lumora::ImageKind::Scattered, i, j), 0, 'g', 6)
-      .arg(images(lumora::ImageKind::All, i, j), 0, 'g', 6)
-      .arg(Number(lumora::LocalSpr(images, i, j), 3));
+      .arg(WithError(cell.sumKeV[image_index(ImageKind::Primary)]),
+           WithError(cell.sumKeV[image_index(ImageKind::Scattered)]),
+           WithError(cell.sumKeV[image_index(ImageKind::All)]))
+      .arg(WithError(spr));
 }
 
 StatusReadout::StatusReadout(QMainWindow& window, PictureBox& picture1,
-                             const lumora::ImageTable& images)
-    : QObject(&window), images_(images) {
+                             const lumora::ImageTable& images, const lumora::BatchImages& batches)
+    : QObject(&window), images_(images), batches_(batches) {
   readout = new QLabel;
   readout->setObjectName("readout");
   legend = new QWidget;
@@ -137,7 +143,7 @@ void StatusReadout::resultWithdrawn() {
 bool StatusReadout::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove) {
     const QPointF cm = PictureCm(static_cast<QMouseEvent*>(event)->position().toPoint());
-    readout->setText(drawn_ == Drawn::Nothing ? QString() : DescribeCell(images_, cm));
+    readout->setText(drawn_ == Drawn::Nothing ? QString() : DescribeCell(images_, batches_, cm));
   }
   if (event->type() == QEvent::Leave) readout->clear();
   if (event->type() == QEvent::MouseButtonPress && drawn_ != Drawn::Nothing) {

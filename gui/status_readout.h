@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointF>
 
+#include "formats/batch_images.h"
 #include "formats/result_file.h"
 
 class QLabel;
@@ -11,9 +12,12 @@ class QWidget;
 class PictureBox;
 
 // The readout of the cell at picture position `cm` (x, y in cm): its cell, the
-// three images' values there and the SPR over the 3 x 3 cells around it;
-// empty outside the cells.
-QString DescribeCell(const lumora::ImageTable& images, QPointF cm);
+// three images' values there and the SPR over the 3 x 3 cells around it, each
+// with its error from `batches` (the values' only then: none without batch
+// images, a count of 0; the SPR's then estimated from the 9 cells); empty
+// outside the cells.
+QString DescribeCell(const lumora::ImageTable& images, const lumora::BatchImages& batches,
+                     QPointF cm);
 
 // The main window's status bar, in two lines so that neither is cut short and
 // the window keeps its width: the cell under the mouse above; the legend of
@@ -25,7 +29,8 @@ class StatusReadout : public QObject {
  public:
   enum class Drawn { Nothing, Grey, SprMap };
 
-  StatusReadout(QMainWindow& window, PictureBox& picture1, const lumora::ImageTable& images);
+  StatusReadout(QMainWindow& window, PictureBox& picture1, const lumora::ImageTable& images,
+                const lumora::BatchImages& batches);
 
   // Form1 and the menus report the picture: the grey image was drawn on the
   // common scale `imageMax`, the SPR map was drawn, the picture was cleared.
@@ -55,5 +60,6 @@ class StatusReadout : public QObject {
 
  private:
   const lumora::ImageTable& images_;
+  const lumora::BatchImages& batches_;
   Drawn drawn_ = Drawn::Nothing;
 };

@@ -221,11 +221,13 @@ TEST_F(MainMenusTest, StatusBarReadsTheCellUnderTheMouseAndTellsWhatWasLoaded) {
   EXPECT_TRUE(form1->readout()->legend->isVisibleTo(form1.get()));
   EXPECT_EQ(StatusText("legendText"), "黒 550 keV/セル　1 cm = 20 ピクセル");
 
-  // Pixel (40, 80) lies in cell (10, 20): 1.975 cm, 3.975 cm.
+  // Pixel (40, 80) lies in cell (10, 20): 1.975 cm, 3.975 cm. Without batch images a
+  // cell's values carry no error and the SPR of the 9 cells around it (360 / 990) one
+  // estimated from them: s - R p over primary 109..111 and scattered 38..42, 0.0053.
   MouseAt(QEvent::MouseMove, {40, 80});
   EXPECT_EQ(StatusText("readout"),
             "x 1.975 cm, y 3.975 cm　セル (10, 20)　一次線 110　散乱線 40　全光子線 150 keV"
-            "　SPR(3×3) 0.364");
+            "　SPR(3×3) 0.3636 ± 0.0053（概算）");
   MouseAt(QEvent::MouseMove, {41, 0});  // row 0 belongs to no cell
   EXPECT_EQ(StatusText("readout"), "");
   MouseAt(QEvent::MouseMove, {1, 600});
@@ -502,6 +504,14 @@ TEST_F(MainMenusTest, ErrorsComeFromTheBatchImagesTheRunRecordNames) {
     for (int x = 552; x < 600; ++x)
       written = written || Picture()->image().pixelColor(x, y) != Qt::white;
   EXPECT_TRUE(written);
+
+  // The readout of cell (75, 75): its batch values vary by DELTA[b] (error sqrt(4/3 * 10)),
+  // the 3 x 3 primary sums by 9 DELTA[b]: SPR 1350 / 1575 with the error
+  // SPR sqrt(4/3 * 810) / 1575.
+  MouseAt(QEvent::MouseMove, {298, 298});
+  EXPECT_TRUE(StatusText("readout").endsWith(
+      "一次線 175.0 ± 3.7　散乱線 150　全光子線 325.0 ± 3.7 keV　SPR(3×3) 0.857 ± 0.018"))
+      << StatusText("readout").toStdString();
 }
 
 TEST_F(MainMenusTest, ProfileSavesCarryTheirConditionsAndAreConfirmed) {
