@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "exchange_files.h"
+#include "control/exchange_files.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "form2.h"
 #include "form5.h"
 #include "picture_box.h"
-#include "run_steps.h"
+#include "control/run_steps.h"
 
 class QComboBox;
 class QFrame;

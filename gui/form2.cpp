@@ -7,7 +7,7 @@
 
 #include "fonts.h"
 #include "picture_box.h"
-#include "source_listing.h"
+#include "control/source_listing.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "lumora_version.h"
 #include "main_menus.h"
 #include "module1.h"
-#include "program_settings.h"
+#include "control/program_settings.h"
 #include "shipped_data.h"
 #include "translations.h"
 #include "warnings.h"

@@ -20,8 +20,8 @@
 #include "module1.h"
 #include "picture_box.h"
 #include "picture_marks.h"
-#include "program_settings.h"
-#include "run_record_description.h"
+#include "control/program_settings.h"
+#include "control/run_record_description.h"
 #include "spr_picture.h"
 #include "warnings.h"
 

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "exchange_files.h"
+#include "control/exchange_files.h"
 #include "spectrum/attenuation_table.h"
 #include "spectrum/tucker_model.h"
 

@@ -5,7 +5,7 @@
 
 #include "formats/batch_images.h"
 #include "formats/result_file.h"
-#include "run_steps.h"
+#include "control/run_steps.h"
 #include "spectrum/spectrum_tables.h"
 #include "spectrum/tube_settings.h"
 

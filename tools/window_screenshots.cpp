@@ -25,7 +25,7 @@
 #include "form1.h"
 #include "main_menus.h"
 #include "module1.h"
-#include "program_settings.h"
+#include "control/program_settings.h"
 #include "translations.h"
 #include "warnings.h"
 

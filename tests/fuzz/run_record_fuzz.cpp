@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "fuzz_support.h"
-#include "run_record_description.h"
+#include "control/run_record_description.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QString text =

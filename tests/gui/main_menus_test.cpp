@@ -26,7 +26,7 @@
 #include "formats/batch_images.h"
 #include "formats/sha256_file.h"
 #include "formats/spectrum_record.h"
-#include "program_settings.h"
+#include "control/program_settings.h"
 #include "result_fixture.h"
 #include "status_readout.h"
 #include "window_fixture.h"

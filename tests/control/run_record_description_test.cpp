@@ -1,6 +1,6 @@
 // The main window's description of Result.json, read from records as the
 // engine writes them (its own record formatter) and from damaged ones.
-#include "run_record_description.h"
+#include "control/run_record_description.h"
 
 #include <gtest/gtest.h>
 

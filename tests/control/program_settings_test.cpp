@@ -1,4 +1,4 @@
-#include "program_settings.h"
+#include "control/program_settings.h"
 
 #include <gtest/gtest.h>
 

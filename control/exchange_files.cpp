@@ -1,4 +1,4 @@
-#include "exchange_files.h"
+#include "control/exchange_files.h"
 
 #include <filesystem>
 #include <system_error>

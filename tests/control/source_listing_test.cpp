@@ -1,4 +1,4 @@
-#include "source_listing.h"
+#include "control/source_listing.h"
 
 #include <gtest/gtest.h>
 

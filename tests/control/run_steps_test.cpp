@@ -1,4 +1,4 @@
-#include "run_steps.h"
+#include "control/run_steps.h"
 
 #include <gtest/gtest.h>
 

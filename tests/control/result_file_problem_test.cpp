@@ -1,4 +1,4 @@
-#include "result_file_problem.h"
+#include "control/result_file_problem.h"
 
 #include <gtest/gtest.h>
 

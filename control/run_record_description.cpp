@@ -1,4 +1,4 @@
-#include "run_record_description.h"
+#include "control/run_record_description.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "spectrum_inputs.h"
+#include "control/spectrum_inputs.h"
 
 #include <gtest/gtest.h>
 
