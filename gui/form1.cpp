@@ -14,9 +14,11 @@
 #include <cmath>
 #include <fstream>
 
+#include "control/exchange_files.h"
+#include "control/result_file_problem.h"
+#include "control/run_record_description.h"
 #include "engine_launch.h"
 #include "engine_mode_setting.h"
-#include "control/exchange_files.h"
 #include "fonts.h"
 #include "formats/history_file.h"
 #include "formats/read_leading_number.h"
@@ -25,8 +27,6 @@
 #include "image_rendering.h"
 #include "main_menus.h"
 #include "module1.h"
-#include "control/result_file_problem.h"
-#include "control/run_record_description.h"
 #include "status_readout.h"
 #include "warnings.h"
 

@@ -3,10 +3,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "control/run_steps.h"
 #include "form2.h"
 #include "form5.h"
 #include "picture_box.h"
-#include "control/run_steps.h"
 
 class QComboBox;
 class QFrame;

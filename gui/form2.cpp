@@ -5,9 +5,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "control/source_listing.h"
 #include "fonts.h"
 #include "picture_box.h"
-#include "control/source_listing.h"
 
 namespace {
 

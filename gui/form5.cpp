@@ -16,13 +16,13 @@
 
 #include "beam_quality_view.h"
 #include "control/exchange_files.h"
+#include "control/spectrum_inputs.h"
 #include "fonts.h"
 #include "formats/spectrum_csv.h"
 #include "formats/spectrum_file.h"
 #include "formats/spectrum_record.h"
 #include "module1.h"
 #include "spectrum_chart.h"
-#include "control/spectrum_inputs.h"
 #include "warnings.h"
 
 namespace {

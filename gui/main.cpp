@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "control/program_settings.h"
 #include "form1.h"
 #include "lumora_version.h"
 #include "main_menus.h"
 #include "module1.h"
-#include "control/program_settings.h"
 #include "shipped_data.h"
 #include "translations.h"
 #include "warnings.h"

@@ -14,14 +14,14 @@
 
 #include "analysis/png_file.h"
 #include "analysis/result_csv.h"
+#include "control/program_settings.h"
+#include "control/run_record_description.h"
 #include "engine_mode_setting.h"
 #include "formats/images.h"
 #include "formats/whole_file.h"
 #include "module1.h"
 #include "picture_box.h"
 #include "picture_marks.h"
-#include "control/program_settings.h"
-#include "control/run_record_description.h"
 #include "spr_picture.h"
 #include "warnings.h"
 

@@ -3,9 +3,9 @@
 #include <QString>
 #include <optional>
 
+#include "control/run_steps.h"
 #include "formats/batch_images.h"
 #include "formats/result_file.h"
-#include "control/run_steps.h"
 #include "spectrum/spectrum_tables.h"
 #include "spectrum/tube_settings.h"
 

@@ -9,23 +9,23 @@
 // (spr_map.png), and prints the profile window's table.
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QTableWidget>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTableWidget>
 #include <QThread>
 #include <cstdio>
 
+#include "control/program_settings.h"
 #include "form1.h"
 #include "main_menus.h"
 #include "module1.h"
-#include "control/program_settings.h"
 #include "translations.h"
 #include "warnings.h"
 

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "fuzz_support.h"
 #include "control/run_record_description.h"
+#include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QString text =

@@ -18,10 +18,10 @@
 #include <QTableWidget>
 #include <QXmlStreamReader>
 
+#include "control/result_file_problem.h"
 #include "engine_mode_setting.h"
 #include "main_menus.h"
 #include "profile_window.h"
-#include "control/result_file_problem.h"
 #include "result_fixture.h"
 #include "status_readout.h"
 #include "translations.h"

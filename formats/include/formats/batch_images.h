@@ -20,10 +20,13 @@ struct BatchImages {
   std::vector<double> values;  // [batch][kind][iy][ix], batches * kinds * IMAGE_CELLS
 
   std::size_t offset(int batch, int kind, int ix, int iy) const {
-    return ((static_cast<std::size_t>(batch) * kinds.size() + kind) * IMAGE_SIZE + iy) * IMAGE_SIZE +
+    return ((static_cast<std::size_t>(batch) * kinds.size() + kind) * IMAGE_SIZE + iy) *
+               IMAGE_SIZE +
            ix;
   }
-  double at(int batch, int kind, int ix, int iy) const { return values[offset(batch, kind, ix, iy)]; }
+  double at(int batch, int kind, int ix, int iy) const {
+    return values[offset(batch, kind, ix, iy)];
+  }
   double& at(int batch, int kind, int ix, int iy) { return values[offset(batch, kind, ix, iy)]; }
   // Position of the kind named `name`, or -1.
   int kind_index(const std::string& name) const;
