@@ -124,7 +124,7 @@ MaterialTable load_material_table(const std::filesystem::path& file) {
     for (int j = COHERENT; j <= PHOTOELECTRIC; ++j)
       m.mix_coef[j][i] = read_field(f, line, 10 * j, 10, 3);
     read_field(f, line, 40, 10, 3);
-    read_field(f, line, 50, 10, 3);
+    m.mix_absorption[i] = read_field(f, line, 50, 10, 3);
   }
   check_material_table(f, m);
   for (int i = 1; i <= m.mix_count; ++i) {
@@ -136,6 +136,12 @@ MaterialTable load_material_table(const std::filesystem::path& file) {
   m.energy_grid = make_row_grid(m.mix_energy, 2, m.mix_count);
   check_absorption(f, m);  // with the lookup the run uses, logarithms and grid included
   return m;
+}
+
+std::filesystem::path material_file(const std::filesystem::path& directory, const std::string& name,
+                                    const std::string& extension) {
+  if (name == "water") return directory / ("Water" + extension);
+  return directory / "materials" / (name + extension);
 }
 
 ScatteringTable load_scattering_table(const std::filesystem::path& file) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "formats/energy_bins.h"
 #include "physics/row_grid.h"
@@ -32,6 +33,9 @@ struct MaterialTable {
   std::array<float, MIX_CAPACITY + 1> ln_energy{};
   std::array<std::array<float, MIX_CAPACITY + 1>, 4> ln_coef{};
   RowGrid energy_grid;  // over mix_energy rows 2 .. mix_count - 1, for the lookup
+  // The fifth column, the mass energy-absorption coefficient (cm^2/g), which
+  // only a detector's screen reads (detector_response.h); unchecked here.
+  std::array<float, MIX_CAPACITY + 1> mix_absorption{};
 };
 
 // Water.xfs: momentum transfer x = sin(theta/2)/lambda (1/Angstrom), coherent
@@ -62,5 +66,10 @@ struct SpectrumInput {
 MaterialTable load_material_table(const std::filesystem::path& file);
 ScatteringTable load_scattering_table(const std::filesystem::path& file);
 SpectrumInput load_spectrum(const std::filesystem::path& file);
+
+// Where a material's table file lies in the run's directory: water's are
+// Water.mix and Water.xfs, every other one's materials/<name>.mix and .xfs.
+std::filesystem::path material_file(const std::filesystem::path& directory, const std::string& name,
+                                    const std::string& extension);
 
 }  // namespace lumora

@@ -90,8 +90,12 @@ std::optional<RunOutcome> run_scored(const PhysicsTables& tables, const std::vec
       return RunOutcome{scorer.finish(bins), photons_of(bins), std::nullopt};
     }
     case RunMode::Parallel:
-      return run_in_parallel(tables, bins, options, cluster,
-                             CountAnalogScorer{.geometry = tables.geometry}, progress);
+      return run_in_parallel(
+          tables, bins, options, cluster,
+          CountAnalogScorer{
+              .geometry = tables.geometry,
+              .detector = tables.detector.energy_fluence() ? nullptr : &tables.detector},
+          progress);
     case RunMode::Forced: {
       const ForcedTables forced = make_forced_tables(tables);
       return run_in_parallel(tables, bins, options, cluster,

@@ -6,7 +6,7 @@ void FloatAnalogScorer::exit(const PhotonState& leaving) {
   score_exit(images, geometry, leaving);
   if (!batches) return;
   if (const std::optional<ExitPixel> pixel = exit_pixel(geometry, leaving)) {
-    score_batch(*batches, photon, leaving, *pixel);
+    score_batch(*batches, photon, leaving.order, *pixel, leaving.energy);
   }
 }
 
@@ -15,9 +15,16 @@ ScoredImages FloatAnalogScorer::finish(const std::vector<BinWork>&) const {
 }
 
 void CountAnalogScorer::exit(const PhotonState& leaving) {
-  if (const std::optional<ExitPixel> pixel = exit_pixel(geometry, leaving)) {
-    score_batch(tally, photon, leaving, *pixel);
+  const std::optional<DetectorCrossing> crossing = detector_crossing(geometry, leaving);
+  if (!crossing) return;
+  double score = leaving.energy;
+  if (detector != nullptr) {
+    const Direction& d = leaving.direction;
+    const double across = static_cast<double>(crossing->x) - DETECTOR_SIDE / 2;
+    score = detector_score(*detector, leaving.energy, across,
+                           static_cast<double>(d.cos_phi) * d.sin_theta, d.cos_theta);
   }
+  score_batch(tally, photon, leaving.order, pixel_of(*crossing), score);
 }
 
 ScoredImages CountAnalogScorer::finish(const std::vector<BinWork>&) const {

@@ -29,9 +29,12 @@ struct FloatAnalogScorer {
 };
 
 // The parallel mode's analog scorer: exact integers of energy per batch
-// (batch_tally.h), so that any split of the photons gives the same sums.
+// (batch_tally.h), so that any split of the photons gives the same sums. With
+// a set-up's response or grid (`detector`, which must outlive it) each
+// photon's score is rounded once to the integer unit.
 struct CountAnalogScorer {
   PhantomGeometry geometry;
+  const DetectorModel* detector = nullptr;  // none: energy fluence
   BatchTally tally{};
   std::int64_t photon = 0;
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "physics/precision.h"
-
 namespace lumora {
 
 namespace {
@@ -32,13 +30,14 @@ bool holds(int batch_kind, int tallied) {
 
 }  // namespace
 
-void score_batch(BatchTally& tally, std::int64_t photon, const PhotonState& leaving,
-                 const ExitPixel& pixel) {
+void score_batch(BatchTally& tally, std::int64_t photon, ScatterOrder order, const ExitPixel& pixel,
+                 double score) {
   const int batch = static_cast<int>(photon % BATCHES);
-  tally.at(batch, static_cast<int>(leaving.order), pixel.ix, pixel.iy) +=
-      energy_units(leaving.energy);
-  const double square = wide(leaving.energy) * leaving.energy;  // exact in double
-  tally.at(batch, SQUARES_KIND, pixel.ix, pixel.iy) += std::llround(square * SQUARE_UNITS_PER_KEV2);
+  tally.at(batch, static_cast<int>(order), pixel.ix, pixel.iy) += score_units_of(score);
+  // Exact in double for a photon's (float) energy; a weighted score's square
+  // is rounded there once more, far below the unit.
+  tally.at(batch, SQUARES_KIND, pixel.ix, pixel.iy) +=
+      std::llround(score * score * SQUARE_UNITS_PER_KEV2);
 }
 
 void add_batch_tally(BatchTally& into, const BatchTally& from) {

@@ -18,7 +18,8 @@ namespace lumora {
 // (count_tally.h), and the sum of the squared energies of all photons in
 // units of 2^-14 keV^2: each square rounded once to the unit (a relative
 // error below 2^-17 at the 2 keV cut-off), below MAX_SCORE_UNITS, so the
-// overflow bound of the energies holds for it too.
+// overflow bound of the energies holds for it too. With a set-up's response
+// or grid the energy is the score the detector records (score_batch).
 constexpr int TALLIED_KINDS = SCATTER_ORDERS + 1;
 constexpr int SQUARES_KIND = SCATTER_ORDERS;  // the squared energies
 constexpr double SQUARE_UNITS_PER_KEV2 = 0x1p14;
@@ -41,10 +42,14 @@ struct BatchTally {
   }
 };
 
-// Scores a photon that leaves through `pixel`: its energy in the kind of its
-// scatter order and its square, in the batch of photon `photon`.
-void score_batch(BatchTally& tally, std::int64_t photon, const PhotonState& leaving,
-                 const ExitPixel& pixel);
+// Scores a photon of scatter order `order` that reaches `pixel`: its score
+// (keV: its energy, or with a set-up's response or grid the weighted energy
+// the detector records) in the kind of its order, and the square of that
+// score, in the batch of photon `photon`. The squares are the second moment
+// of what the detector records, from which the batch file's all_e2 and the
+// errors come.
+void score_batch(BatchTally& tally, std::int64_t photon, ScatterOrder order, const ExitPixel& pixel,
+                 double score);
 
 // `from` added into `into`; all processes' tallies added into rank 0's.
 void add_batch_tally(BatchTally& into, const BatchTally& from);

@@ -26,7 +26,9 @@ constexpr std::int64_t MAX_COUNTED_HISTORIES = INT64_MAX / MAX_SCORE_UNITS;
 static_assert(MAX_SCORE_UNITS == 629145600);
 static_assert(MAX_COUNTED_HISTORIES >= 10'000'000'000);
 
-// A scored energy (keV, >= ENERGY_CUTOFF) in units: exact.
-std::int64_t energy_units(float energy);
+// A detector's score (energy or a weighted share of it, 0 to
+// MAX_PHOTON_ENERGY keV) in units, rounded once to the nearest: exact for a
+// photon's energy.
+std::int64_t score_units_of(double score);
 
 }  // namespace lumora

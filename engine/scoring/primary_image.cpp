@@ -50,7 +50,7 @@ PixelImage primary_transmission(const PhantomGeometry& g, double mu_rho) {
   std::vector<AxisRule> x_rules, y_rules;
   for (int i = 1; i <= IMAGE_SIZE; ++i) {
     x_rules.push_back(axis_rule(i, g.x_min, g.x_max, distance, g.field_half_angle));
-    y_rules.push_back(axis_rule(i, g.y_min, g.y_max, distance, g.field_half_angle));
+    y_rules.push_back(axis_rule(i, g.y_min, g.y_max, distance, g.field_half_angle_y));
   }
   PixelImage image = make_pixel_image();
   for (int iy = 1; iy <= IMAGE_SIZE; ++iy) {

@@ -3,7 +3,9 @@
 // The engine's tally: the energy fluence of photons leaving the phantom
 // through the exit face, scored where their last flight crosses the exit
 // plane. No detector response and no energy deposited in the phantom is
-// scored.
+// scored. With a set-up the detector plane may lie an air gap behind the exit
+// face, where photons leaving through a side face reach it too, and its
+// response and grid weight the score (physics/detector_response.h).
 
 #include <filesystem>
 #include <optional>
@@ -41,9 +43,23 @@ struct ExitPixel {
   int iy = 0;
 };
 
+// Where a flight crosses the detector plane, in cm from the detector's corner.
+struct DetectorCrossing {
+  float x = 0;
+  float y = 0;
+};
+
 // For a photon that left the phantom on the flight from its (x, y, z) along
-// its direction: the pixel it crosses the exit plane in, if it moves towards
-// the plane and crosses it strictly inside the exit face; otherwise nothing.
+// its direction: where it crosses the detector plane, if it moves towards
+// the plane and crosses it strictly inside the detector and, without an air
+// gap, strictly inside the exit face; otherwise nothing.
+std::optional<DetectorCrossing> detector_crossing(const PhantomGeometry& geometry,
+                                                  const PhotonState& photon);
+
+ExitPixel pixel_of(const DetectorCrossing& crossing);
+
+// The pixel of the photon's detector_crossing, if it has one (without a
+// set-up the detector plane is the exit plane and covers the exit face).
 std::optional<ExitPixel> exit_pixel(const PhantomGeometry& geometry, const PhotonState& photon);
 
 // Scores such a photon: its energy is added to its exit pixel in its own

@@ -28,6 +28,18 @@ inline void copy_water_tables(const fs::path& dir) {
   fs::copy_file(fixture("Water.xfs"), dir / "Water.xfs");
 }
 
+// The fixture's water tables as material `name` of density `density` in
+// the run directory `dir` (materials/<name>.mix and .xfs).
+inline void write_material(const fs::path& dir, const std::string& name,
+                           const std::string& density) {
+  fs::create_directories(dir / "materials");
+  std::string mix = ReadText(fixture("Water.mix"));
+  const std::size_t line2 = mix.find('\n') + 1;
+  mix.replace(line2, mix.find('\r', line2) - line2, density);
+  WriteText(dir / "materials" / (name + ".mix"), mix);
+  fs::copy_file(fixture("Water.xfs"), dir / "materials" / (name + ".xfs"));
+}
+
 // The fixture tables and the fixed geometry, as a run uses them.
 inline PhysicsTables fixture_tables() {
   return load_physics_tables(LUMORA_ENGINE_FIXTURES);

@@ -126,18 +126,26 @@ TEST(ParallelRun, BatchImagesAddUpToTheImages) {
 // the largest run the tally allows, fits.
 TEST(BatchTally, UnitsAreExactAndCannotOverflow) {
   for (float e : {2.0f, std::nextafter(2.0f, 3.0f), 17.3f, 59.999996f, 150.0f}) {
-    const std::int64_t units = energy_units(e);
+    const std::int64_t units = score_units_of(e);
     EXPECT_EQ(static_cast<double>(units) / ENERGY_UNITS_PER_KEV, static_cast<double>(e)) << e;
     BatchTally t;
-    PhotonState p;
-    p.energy = e;
-    score_batch(t, 0, p, {1, 1});
+    score_batch(t, 0, ScatterOrder::Unscattered, {1, 1}, e);
     const double square = static_cast<double>(e) * e;
     EXPECT_LE(std::abs(t.at(0, SQUARES_KIND, 1, 1) / SQUARE_UNITS_PER_KEV2 - square),
               0.5 / SQUARE_UNITS_PER_KEV2)
         << e;
   }
-  EXPECT_EQ(energy_units(150.0f), MAX_SCORE_UNITS);
+  EXPECT_EQ(score_units_of(150.0), MAX_SCORE_UNITS);
+  // A detector's weighted score, and its square, are each rounded once to
+  // the nearest unit.
+  {
+    BatchTally t;
+    const double score = 30.0 / 7;
+    score_batch(t, 0, ScatterOrder::SingleCompton, {2, 3}, score);
+    EXPECT_EQ(t.at(0, static_cast<int>(ScatterOrder::SingleCompton), 2, 3),
+              std::llround(score * ENERGY_UNITS_PER_KEV));
+    EXPECT_EQ(t.at(0, SQUARES_KIND, 2, 3), std::llround(score * score * SQUARE_UNITS_PER_KEV2));
+  }
   const std::int64_t headroom =
       std::numeric_limits<std::int64_t>::max() - MAX_SCORE_UNITS * 10'000'000'000;
   EXPECT_GT(headroom, 0) << "10^10 histories of 150 keV into one pixel";
@@ -145,10 +153,7 @@ TEST(BatchTally, UnitsAreExactAndCannotOverflow) {
   const int multiple = static_cast<int>(ScatterOrder::Multiple);
   t.at(BATCHES - 1, multiple, 1, 1) = (MAX_COUNTED_HISTORIES - 1) * MAX_SCORE_UNITS;
   t.at(BATCHES - 1, SQUARES_KIND, 1, 1) = (MAX_COUNTED_HISTORIES - 1) * MAX_SCORE_UNITS;
-  PhotonState p;
-  p.energy = 150.0f;
-  p.order = ScatterOrder::Multiple;
-  score_batch(t, BATCHES - 1, p, {1, 1});
+  score_batch(t, BATCHES - 1, ScatterOrder::Multiple, {1, 1}, 150.0f);
   EXPECT_EQ(t.at(BATCHES - 1, multiple, 1, 1), MAX_COUNTED_HISTORIES * MAX_SCORE_UNITS);
   EXPECT_GT(t.at(BATCHES - 1, SQUARES_KIND, 1, 1), 0) << "no overflow";
   EXPECT_EQ(image_of(t).at(ImageKind::Scattered, 1, 1),

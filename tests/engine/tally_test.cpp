@@ -85,6 +85,51 @@ TEST(ScoreExit, CrossingPointFromTheFlightStartAndDirection) {
   EXPECT_EQ(filled(t, ImageKind::All), 1);
 }
 
+// The detector stays 150 x 150 cells of 0.2 cm centred on the axis; with no
+// gap only exit-face crossings count, with one the flight goes on to the
+// detector plane from wherever it left the phantom.
+TEST(DetectorCrossing, CentredOnTheAxisAndReachedThroughSideFacesOnlyAcrossAGap) {
+  struct Case {
+    const char* what;
+    double width, gap;  // phantom width and length, air gap (cm)
+    float x, y, z;      // start of the last flight
+    Direction flight;
+    int ix, iy;  // 0: not scored
+  };
+  const Direction along = along_z();
+  const Direction tilted{0.6f, 0.8f, 1.0f, 0.0f};     // 4/3 cm in x per cm in z
+  const Direction shallow{0.91192f, 0.41036f, 1, 0};  // 0.45 cm in x per cm in z
+  const Case cases[] = {
+      {"narrow phantom, axis", 20, 0, 10.0f, 10.0f, 5.0f, along, 76, 76},
+      {"narrow phantom, off axis", 20, 0, 1.1f, 19.9f, 5.0f, along, 31, 125},
+      {"wide phantom, beyond the detector", 40, 0, 36.0f, 20.0f, 5.0f, along, 0, 0},
+      {"wide phantom, inside the detector", 40, 0, 34.9f, 20.0f, 5.0f, along, 150, 76},
+      // Leaves the 20 cm phantom through x = 20 at z = 19.94; the detector
+      // spans x = -5 .. 25, and the plane z = 30 is met at x = 24.5.
+      {"side face, no gap", 20, 0, 19.8f, 10.0f, 19.5f, shallow, 0, 0},
+      {"side face, gap", 20, 10, 19.8f, 10.0f, 19.5f, shallow, 148, 76},
+      {"side face, gap, beyond the detector", 20, 10, 19.8f, 10.0f, 19.5f, tilted, 0, 0},
+      // Crosses the exit face at x = 14.6 and the plane z = 30 at x = 27.9.
+      {"exit face, gap", 30, 10, 11.9f, 15.0f, 18.0f, tilted, 140, 76},
+  };
+  for (const Case& c : cases) {
+    lumora::Setup setup;
+    setup.phantom.width_cm = c.width;
+    setup.phantom.length_cm = c.width;
+    setup.detector.air_gap_cm = c.gap;
+    const PhantomGeometry g = make_geometry(setup);
+    const std::optional<ExitPixel> pixel =
+        exit_pixel(g, leaving(c.x, c.y, c.z, c.flight, 50.0f, ScatterOrder::Multiple));
+    if (c.ix == 0) {
+      EXPECT_FALSE(pixel) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(pixel) << c.what;
+    EXPECT_EQ(pixel->ix, c.ix) << c.what;
+    EXPECT_EQ(pixel->iy, c.iy) << c.what;
+  }
+}
+
 TEST(ResultFile, WrittenWholeOrReportedNamingTheFile) {
   const auto dir = test::ScratchDirectory();
   ImageTally t;
