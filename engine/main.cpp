@@ -1,7 +1,8 @@
 // Lumicore-1: the console Monte Carlo engine. It reads Water.mix, Water.xfs,
 // P_Spectrum.dat and history.dat from the working directory, simulates the
 // exit-plane images of the water phantom and writes them to Result.dat.
-// Options (see ENGINE_USAGE): --batch, --threads N|auto, --seed S, --estimator, --help.
+// Options (see ENGINE_USAGE): --batch, --threads N|auto, --seed S, --estimator, --setup,
+// --lang, --help.
 #include <iostream>
 #include <thread>
 
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
   if (parsed.help) {
     if (cluster.rank == 0) std::cout << lumora::ENGINE_USAGE;
     return lumora::finish_standard_output("Lumicore-1", 0);
+  }
+  if (const std::string problem = lumora::read_engine_setup(parsed.options); !problem.empty()) {
+    if (cluster.rank == 0) std::cerr << "Lumicore-1: " << problem << '\n';
+    return 2;
   }
   const lumora::ConsoleEncoding encoding = lumora::console_encoding_from_locale();
   const lumora::EngineConsole console{std::cin, std::cout, std::cerr, encoding,

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "formats/file_error.h"
 #include "run/command_line.h"
 
 namespace lumora {
@@ -105,6 +106,14 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
        .take = [&](std::string_view v) { return read_estimator(v, forced); }},
       {.name = "--target-rse",
        .take = [&](std::string_view v) { return read_target_rse(v, o.target_rse); }},
+      {.name = "--setup",
+       .take =
+           [&](std::string_view v) {
+             o.setup_file = std::string(v);
+             return v.empty() ? std::string("--setup needs a value: the set-up file")
+                              : std::string();
+           },
+       .missing = "--setup needs a value: the set-up file"},
       {.name = "--lang",
        .take =
            [&](std::string_view v) {
@@ -115,7 +124,10 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
   parsed.error = read_command_line(args, options);
   if (!parsed.error.empty()) return parsed;
 
-  o.mode = forced ? RunMode::Forced : threads_given ? RunMode::Parallel : RunMode::Exact;
+  const bool setup_given = !o.setup_file.empty();
+  o.mode = forced                         ? RunMode::Forced
+           : threads_given || setup_given ? RunMode::Parallel
+                                          : RunMode::Exact;
   if (seed_given && !o.parallel()) {
     parsed.error = "--seed applies to the parallel mode: give --threads N or --threads auto";
   } else if (o.target_rse && !o.parallel()) {
@@ -124,6 +136,20 @@ ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args
         "--estimator forced";
   }
   return parsed;
+}
+
+std::string read_engine_setup(EngineOptions& options) {
+  if (options.setup_file.empty()) return {};
+  try {
+    options.setup = read_setup_file(options.setup_file);
+  } catch (const FileError& e) {
+    return e.what();
+  }
+  if (options.mode == RunMode::Forced && !is_default_setup(options.setup)) {
+    return "--estimator forced takes only the default set-up, which " + options.setup_file +
+           " is not: run it without --estimator forced";
+  }
+  return {};
 }
 
 }  // namespace lumora

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formats/run_mode.h"
+#include "formats/setup.h"
 #include "run/console.h"
 
 namespace lumora {
@@ -23,6 +24,8 @@ struct EngineOptions {
   // --target-rse: stop once the central 2 x 2 cm scattered sum is this
   // precise (relative standard error), in rounds (scored_run.h)
   std::optional<double> target_rse;
+  std::string setup_file;  // --setup: the experiment's set-up file, read into `setup`
+  Setup setup;
 
   bool parallel() const { return mode != RunMode::Exact; }
   // A run started with options also writes Result.json.
@@ -33,9 +36,10 @@ constexpr int MAX_THREADS = 256;
 
 // Outcome of reading the arguments: `error` is empty when they were valid;
 // `help` asks for the usage text only. The mode follows from the options:
-// --threads gives the parallel mode, --estimator forced the forced mode (with
-// one thread unless --threads is given), neither the exact engine; --seed
-// and --target-rse need one of the first two.
+// --threads or --setup gives the parallel mode (with one thread unless
+// --threads is given), --estimator forced the forced mode (the same),
+// neither the exact engine; --seed and --target-rse need one of them. The
+// set-up file is named, not yet read (read_engine_setup).
 struct ParsedArguments {
   EngineOptions options;
   bool help = false;
@@ -47,10 +51,16 @@ struct ParsedArguments {
 ParsedArguments parse_engine_arguments(const std::vector<std::string_view>& args,
                                        unsigned hardware_threads);
 
+// Reads the set-up file `options.setup_file` names (if any) into
+// `options.setup`. Returns the problem, or "" when the set-up can run: the
+// reader's message naming the file, the item and what is allowed, or that
+// the forced mode takes only the default set-up.
+std::string read_engine_setup(EngineOptions& options);
+
 // Shown on standard output for --help, and on standard error after a bad argument.
 constexpr std::string_view ENGINE_USAGE =
     "Usage: Lumicore-1 [--batch] [--threads N|auto [--seed S]] [--estimator analog|forced]\n"
-    "                  [--target-rse R] [--lang ja|en]\n"
+    "                  [--target-rse R] [--setup FILE] [--lang ja|en]\n"
     "\n"
     "Simulates the exit-plane images of the water phantom from Water.mix, Water.xfs,\n"
     "P_Spectrum.dat and history.dat in the working directory and writes Result.dat.\n"
@@ -85,6 +95,14 @@ constexpr std::string_view ENGINE_USAGE =
     "                  so a seed stops at the same round for any number of threads and\n"
     "                  processes. Result.json records the target, the error reached\n"
     "                  and which ended the run\n"
+    "  --setup FILE    the experiment of the set-up file FILE (JSON): phantom size,\n"
+    "                  thickness and material, inserts of other materials, focus\n"
+    "                  distance, field, air gap, detector response and anti-scatter\n"
+    "                  grid; material tables from materials/ in the working directory.\n"
+    "                  The parallel mode (one thread unless --threads is given); the\n"
+    "                  default set-up gives the same Result.dat as no --setup. The\n"
+    "                  forced estimator takes only the default set-up. A bad file\n"
+    "                  ends the run before the banner with exit status 2.\n"
     "  --lang en       the console dialogue in English (--lang ja: in Japanese, as\n"
     "                  without options); an option like the others\n"
     "  --help          show this text and exit\n"
@@ -106,9 +124,10 @@ constexpr std::string_view ENGINE_USAGE =
     "On a cluster: mpirun -np R Lumicore-1 --batch --threads T --seed S splits the\n"
     "photons over R processes of T threads; rank 0 alone reads the console and\n"
     "writes the results. Every process must read the same four input files (their\n"
-    "SHA-256 are compared) and have the same --estimator and --seed (the number of\n"
-    "threads may differ); otherwise rank 0 names the first rank that differs, its\n"
-    "directory and the file or option, and all processes stop with status 1.\n"
+    "SHA-256 are compared) and have the same --estimator, --seed and set-up (the\n"
+    "number of threads may differ); otherwise rank 0 names the first rank that\n"
+    "differs, its directory and the file or option, and all processes stop with\n"
+    "status 1.\n"
     "\n"
     "Result.dat and Result.json are written whole through a temporary file beside them\n"
     "(removed when SIGTERM, SIGINT or SIGHUP ends the run): an earlier file stays as it\n"
@@ -119,6 +138,7 @@ constexpr std::string_view ENGINE_USAGE =
     "Exit status: 0 after a complete run, 1 after a run-time error (an input file that\n"
     "cannot be read, a history.dat that gives no photon to simulate, a Result.dat that\n"
     "cannot be written) or when standard output cannot be written, 2 for an unknown\n"
-    "option or a bad value (this text is then shown on standard error).\n";
+    "option or a bad value (this text is then shown on standard error) or a set-up file\n"
+    "that cannot be used (its problem alone is shown).\n";
 
 }  // namespace lumora

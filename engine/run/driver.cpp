@@ -64,7 +64,7 @@ struct EngineInputs {
 EngineInputs load_inputs(const std::filesystem::path& directory, const EngineOptions& options,
                          bool lead) {
   // Only the exact single stream reads the per-entry tables.
-  EngineInputs inputs{load_physics_tables(directory, !options.parallel()),
+  EngineInputs inputs{load_physics_tables(directory, options.setup, !options.parallel()),
                       load_spectrum(directory / "P_Spectrum.dat"),
                       read_history_file(directory / "history.dat")};
   if (options.any() && lead) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ std::vector<std::string> run_description(const std::filesystem::path& directory,
     const auto end = std::to_chars(text.data(), text.data() + text.size(), *options.target_rse).ptr;
     shaping += " --target-rse " + std::string(text.data(), end);
   }
+  // The set-up as read, on one line, whatever its file is called.
+  if (!options.setup_file.empty())
+    shaping += " --setup " + nlohmann::json::parse(normalised_setup_json(options.setup)).dump();
   items.push_back(shaping);
   return items;
 }

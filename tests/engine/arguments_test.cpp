@@ -46,6 +46,9 @@ TEST(Arguments, ValidCommandLines) {
       {{"--threads", "2", "--seed", "3", "--seed", "4"}, false, Parallel, 2, 4, false},
       {{"--estimator=analog", "--threads=2", "--seed=00"}, false, Parallel, 2, 0, false},
       {{"--lang", "en", "--estimator", "forced", "--batch"}, true, Forced, 1, 1, false},
+      {{"--setup", "a.json"}, false, Parallel, 1, 1, false},
+      {{"--setup=a.json", "--seed", "3", "--threads", "2"}, false, Parallel, 2, 3, false},
+      {{"--setup", "a.json", "--estimator", "forced"}, false, Forced, 1, 1, false},
   };
   for (const Case& c : cases) {
     const ParsedArguments p = parse_engine_arguments(c.args, 8);
@@ -122,6 +125,8 @@ TEST(Arguments, BadCommandLinesNameTheProblem) {
       {{"--threads", "2", "--seed=18446744073709551616"},
        "--seed takes a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
       {{"--estimator"}, "--estimator takes analog or forced, not ''"},
+      {{"--setup"}, "--setup needs a value: the set-up file"},
+      {{"--setup="}, "--setup needs a value: the set-up file"},
       {{"--estimator", "Forced"}, "--estimator takes analog or forced, not 'Forced'"},
       {{"--lang"}, "--lang takes ja or en, not ''"},
       {{"--lang", "EN"}, "--lang takes ja or en, not 'EN'"},

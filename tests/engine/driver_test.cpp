@@ -440,11 +440,17 @@ TEST(Dialogue, ForcedRunsGiveOneResultPerSeedHoweverSplit) {
 // Every mode with options writes the batch file that its record names: 20
 // batches of the seven kinds, whose sums over the batches are Result.dat's
 // images to its three digits, whose orders add up to the scattered image, and
-// which numpy reads as they are.
+// which numpy reads as they are. With a set-up's grid the batches hold the
+// weighted scores that make up Result.dat.
 TEST(BatchFile, EveryOptionModeWritesBatchImagesThatAddUpToResultDat) {
   const fs::path dir = prepared_dir({{60, "  4.000E-01"}, {120, "  1.000E+00"}}, "5.00E+03");
+  test::write_material(dir, "lead", "11.35");
+  test::write_material(dir, "aluminium", "2.699");
+  WriteText(dir / "grid.json", R"({"version": 1, "detector": {"air_gap_cm": 5},
+    "grid": {"ratio": 8, "interspace_material": "aluminium"}})");
   std::vector<std::string> modes = {"--batch", "--batch --threads 2 --seed 3",
-                                    "--batch --estimator forced --seed 3"};
+                                    "--batch --estimator forced --seed 3",
+                                    "--batch --threads 2 --seed 3 --setup grid.json"};
 #ifdef LUMORA_MPIEXEC
   modes.push_back("--batch --threads 1 --seed 3 MPI");
 #endif
@@ -585,6 +591,72 @@ TEST(TargetRse, StopsAtTheSameRoundHoweverSplitAndRunsOnUntilTheHistoriesAreSpen
               std::string::npos)
         << spent.out;
   }
+}
+
+// A set-up that states the default geometry in full runs the parallel mode
+// (one thread unless --threads) and gives the Result.dat of the same run
+// without it, in the analog and forced modes; a set-up with inserts, a gap
+// and a grid runs from the materials/ tables; a bad file, or a forced run of
+// another set-up, stops before the banner with status 2 and writes nothing.
+TEST(Setup, DefaultGivesTheSameResultAndBadFilesStopTheRun) {
+  const fs::path dir = prepared_dir(kSkippingSpectrum, "2.00E+03");
+  WriteText(dir / "default.json", R"({"version": 1,
+    "phantom": {"material": "water", "width_cm": 30, "length_cm": 30, "thickness_cm": 20,
+                "inserts": []},
+    "beam": {"focus_to_surface_cm": 80, "field_cm": [20, 20]},
+    "detector": {"air_gap_cm": 0, "response": "energy_fluence"}})");
+  const std::pair<const char*, const char*> same[] = {
+      {"--batch --threads 1 --seed 5", "--batch --setup default.json --seed 5"},
+      {"--batch --threads 1 --seed 5", "--batch --setup=default.json --threads 3 --seed 5"},
+      {"--batch --estimator forced --seed 5",
+       "--batch --estimator forced --setup default.json --seed 5"},
+  };
+  for (const auto& [plain, with_setup] : same) {
+    ASSERT_EQ(run_engine_in(dir, "", plain).status, 0) << plain;
+    const std::string expected = ReadText(dir / "Result.dat");
+    const EngineRun run = run_engine_in(dir, "", with_setup);
+    ASSERT_EQ(run.status, 0) << with_setup << ": " << run.err;
+    EXPECT_EQ(mask_clock(run.out), without_prompts(kSkippingDialogue)) << with_setup;
+    EXPECT_TRUE(ReadText(dir / "Result.dat") == expected) << with_setup;
+  }
+
+  test::write_material(dir, "bone", "1.92");
+  test::write_material(dir, "lead", "11.35");
+  test::write_material(dir, "aluminium", "2.699");
+  WriteText(dir / "lesson.json", R"({"version": 1,
+    "phantom": {"thickness_cm": 10, "inserts": [
+      {"shape": "box", "material": "bone", "centre_cm": [15, 15, 5], "size_cm": [4, 4, 1]}]},
+    "detector": {"air_gap_cm": 10}, "grid": {"ratio": 8, "interspace_material": "aluminium"}})");
+  const std::string previous = ReadText(dir / "Result.dat");
+  const EngineRun lesson = run_engine_in(dir, "", "--batch --setup lesson.json");
+  ASSERT_EQ(lesson.status, 0) << lesson.err;
+  EXPECT_NE(ReadText(dir / "Result.dat"), previous);
+
+  struct Bad {
+    const char* args;
+    const char* message;
+  };
+  const Bad bad[] = {
+      {"--batch --setup missing.json", "Lumicore-1: "},
+      {"--batch --setup wrong.json", "Lumicore-1: "},
+      {"--batch --estimator forced --setup lesson.json",
+       "Lumicore-1: --estimator forced takes only the default set-up"},
+  };
+  WriteText(dir / "wrong.json", R"({"version": 1, "phantom": {"thickness_cm": 99}})");
+  for (const Bad& b : bad) {
+    WriteText(dir / "Result.dat", "previous result");
+    fs::remove(dir / "Result.json");
+    const EngineRun run = run_engine_in(dir, "", b.args);
+    EXPECT_EQ(run.status, 2) << b.args;
+    EXPECT_EQ(run.out, "") << b.args;
+    EXPECT_EQ(run.err.rfind(b.message, 0), 0u) << run.err;
+    EXPECT_EQ(ReadText(dir / "Result.dat"), "previous result") << b.args;
+    EXPECT_FALSE(fs::exists(dir / "Result.json")) << b.args;
+  }
+  // The reader's own message names the file and the item.
+  const EngineRun wrong = run_engine_in(dir, "", "--batch --setup wrong.json");
+  EXPECT_NE(wrong.err.find("wrong.json"), std::string::npos) << wrong.err;
+  EXPECT_NE(wrong.err.find("/phantom/thickness_cm"), std::string::npos) << wrong.err;
 }
 
 // What Result.json records: the run's settings, the inputs' digests, the
