@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/setup.h"
 #include "formats/spectrum_file.h"
 #include "formats/text_records.h"
 #include "physics/constants.h"
@@ -141,7 +142,7 @@ MaterialTable load_material_table(const std::filesystem::path& file) {
 std::filesystem::path material_file(const std::filesystem::path& directory, const std::string& name,
                                     const std::string& extension) {
   if (name == "water") return directory / ("Water" + extension);
-  return directory / "materials" / (name + extension);
+  return directory / MATERIALS_DIRECTORY / (name + extension);
 }
 
 ScatteringTable load_scattering_table(const std::filesystem::path& file) {

@@ -166,6 +166,7 @@ void record_results(const std::filesystem::path& directory, const EngineOptions&
   record.result_sha256 = sha256_of_file(result_file);
   record.spectrum = inputs.spectrum_record;
   record.spectrum_note = inputs.spectrum_note;
+  if (!options.setup_file.empty()) record.setup = options.setup;
   record.start_time = started_at;
   record.end_time = local_time_now();
   record.wall_seconds =

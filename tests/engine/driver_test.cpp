@@ -631,6 +631,7 @@ TEST(Setup, DefaultGivesTheSameResultAndBadFilesStopTheRun) {
   const EngineRun lesson = run_engine_in(dir, "", "--batch --setup lesson.json");
   ASSERT_EQ(lesson.status, 0) << lesson.err;
   EXPECT_NE(ReadText(dir / "Result.dat"), previous);
+  EXPECT_NE(ReadText(dir / "Result.json").find("\"setup_sha256\": \""), std::string::npos);
 
   struct Bad {
     const char* args;
