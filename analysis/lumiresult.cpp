@@ -285,8 +285,8 @@ int Run(int argc, char** argv) {
   double commonMax = 0;
   try {
     lumora::read_result_file(o.result, images, commonMax);
-  } catch (const lumora::FileError& e) {
-    return Failed(e.what());
+  } catch (const lumora::ResultFileError& e) {
+    return Failed(lumora::DescribeResultFileProblemInEnglish(e.problem));
   }
 
   const lumora::CheckedRunRecord record = lumora::read_run_record_for(o.result);

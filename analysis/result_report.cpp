@@ -228,4 +228,23 @@ std::string FormatReportText(const ResultReport& r) {
   return out.str();
 }
 
+std::string DescribeResultFileProblemInEnglish(const ResultFileProblem& problem) {
+  using Kind = ResultFileProblem::Kind;
+  switch (problem.kind) {
+    case Kind::Missing:
+      return problem.file + " was not found: run the simulation first";
+    case Kind::CannotOpen:
+      return "cannot open " + problem.file;
+    case Kind::TooFewItems:
+      return problem.file + " holds too few numbers (" + std::to_string(RESULT_ITEMS) +
+             " needed, only " + std::to_string(problem.item_number) + " found)";
+    case Kind::NotANumber:
+      return "item " + std::to_string(problem.item_number) + " of " + problem.file + ", \"" +
+             problem.item + "\", is not a number";
+    case Kind::Unreadable:
+      break;
+  }
+  return "cannot read " + problem.file;
+}
+
 }  // namespace lumora

@@ -7,6 +7,7 @@
 
 #include "analysis/image_statistics.h"
 #include "analysis/uncertainty.h"
+#include "formats/result_file.h"
 #include "formats/run_record_file.h"
 
 namespace lumora {
@@ -66,5 +67,9 @@ std::string FormatReportJson(const ResultReport& report);
 // their errors in FormatWithError's rounding, "(approx.)" after an estimated
 // one.
 std::string FormatReportText(const ResultReport& report);
+
+// Why a result file could not be read, in English as the console tool says it
+// (the windows word the same problems in their own language).
+std::string DescribeResultFileProblemInEnglish(const ResultFileProblem& problem);
 
 }  // namespace lumora

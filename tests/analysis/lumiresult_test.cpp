@@ -431,8 +431,10 @@ TEST(Lumiresult, UnreadableResultNamesFileAndItem) {
     std::string content;
     const char* errorPart;
   } cases[] = {
-      {"short.dat", text.substr(0, text.size() / 2), "short.dat"},
-      {"bad.dat", text.replace(text.find(".300E+02"), 8, ".3x0E+02"), "bad.dat"},
+      {"short.dat", text.substr(0, text.size() / 2),
+       "short.dat holds too few numbers (67503 needed"},
+      {"bad.dat", text.replace(text.find(".300E+02"), 8, ".3x0E+02"),
+       "of bad.dat, \".3x0E+02\", is not a number"},
   };
   for (const auto& c : cases) {
     WriteText(dir / c.name, c.content);
@@ -443,7 +445,7 @@ TEST(Lumiresult, UnreadableResultNamesFileAndItem) {
   }
   const Outcome missing = Lumiresult(dir, {});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("Result.dat"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.err, "lumiresult: Result.dat was not found: run the simulation first\n");
   EXPECT_FALSE(fs::exists(dir / "out"));
   EXPECT_FALSE(fs::exists(dir / "p.png"));
 }
