@@ -51,7 +51,10 @@ QChartView* NewChart(const QString& title, const QString& axisTitle, QWidget* pa
     chart->addSeries(series);
   }
   for (const lumora::ImageKind kind : lumora::ALL_IMAGE_KINDS) {
-    auto* band = new QAreaSeries(new QLineSeries, new QLineSeries);
+    // The area does not own its boundary lines: they are made its children.
+    auto* band = new QAreaSeries;
+    band->setUpperSeries(new QLineSeries(band));
+    band->setLowerSeries(new QLineSeries(band));
     QColor fill = SERIES_COLOURS[lumora::image_index(kind)];
     fill.setAlpha(BAND_ALPHA);
     band->setBrush(fill);
