@@ -145,7 +145,7 @@ TEST(ToolCommandLines, RefusalsKeepTheirMessagesAndExitStatuses) {
       {false,
        {"--zoom", "3", "--zoom", "2", "--png", "p.png", "--json", "--json"},
        1,
-       "Result.dat"},
+       "item 1 of Result.dat, \"x\", is not a number"},
   };
   for (const auto& c : cases) {
     const std::string tool = c.lumispec ? "lumispec" : "lumiresult";
